@@ -4,9 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfreetype-dev
-          libfontconfig-dev fonts-ipafont-gothic libpng-dev libgtest-dev libbenchmark-dev
-          xvfb xdotool x11-utils imagemagick)
+# One package a line, each with what needs it.
+packages=(
+    build-essential cmake ninja-build pkg-config   # the build
+    libsdl2-dev                                     # the real window, keys and sound
+    libfreetype-dev libfontconfig-dev               # text
+    fonts-ipafont-gothic                            # the Japanese face the game's fonts ask for
+    libpng-dev                                      # replay tool's frame pictures
+    libgtest-dev libbenchmark-dev                   # tests and benchmarks
+    xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb
+)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
