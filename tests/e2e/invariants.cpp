@@ -48,6 +48,7 @@ void InvariantChecker::checkObject(const TraceFrame& f, const TraceObject& o) {
     switch (o.kind) {
         case 0:  // submarine
             if (o.i != 0) bad("submarine outside entry 0");
+            if (o.additive) bad("submarine drawn additively");
             if (o.x < -608 || o.x > 288) bad("submarine x out of -608..288");
             if (o.y < -208 || o.y > -16) bad("submarine height out of -208..-16");
             if (o.counter < 0 || o.counter > 29) bad("submarine counter out of 0..29");

@@ -43,7 +43,8 @@ bool parseObject(const std::string& s, size_t from, size_t to, TraceObject& o) {
            field(s, from, to, "vy", o.vy) && field(s, from, to, "scaleX", o.scaleX) &&
            field(s, from, to, "scaleY", o.scaleY) && field(s, from, to, "rotation", o.rotation) &&
            field(s, from, to, "counter", o.counter) && field(s, from, to, "size", o.size) &&
-           field(s, from, to, "facing", o.facing) && field(s, from, to, "visible", o.visible);
+           field(s, from, to, "facing", o.facing) && field(s, from, to, "visible", o.visible) &&
+           field(s, from, to, "additive", o.additive);
 }
 
 }  // namespace

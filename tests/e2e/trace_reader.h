@@ -11,6 +11,7 @@ struct TraceObject {
     int i = 0, kind = 0, state = 0, team = 0, counter = 0, facing = 0;
     double x = 0, y = 0, z = 0, vx = 0, vy = 0, scaleX = 0, scaleY = 0, rotation = 0, size = 0;
     bool visible = false;
+    bool additive = false;
 };
 
 struct TraceFrame {

@@ -42,12 +42,12 @@ void writeTraceLine(FILE* out, uint64_t frame, const FrameSounds& sounds) {
                      "%s{\"i\":%d,\"kind\":%d,\"state\":%d,\"team\":%d,\"x\":%.9g,\"y\":%.9g,"
                      "\"z\":%.9g,\"vx\":%.9g,\"vy\":%.9g,\"scaleX\":%.9g,\"scaleY\":%.9g,"
                      "\"rotation\":%.9g,\"angle\":%.9g,\"colour\":%u,\"counter\":%d,"
-                     "\"size\":%.9g,\"facing\":%d,\"visible\":%s,\"target\":%d,\"anim\":%d,"
-                     "\"src\":[%d,%d,%d,%d]}",
+                     "\"size\":%.9g,\"facing\":%d,\"visible\":%s,\"additive\":%s,\"target\":%d,"
+                     "\"anim\":%d,\"src\":[%d,%d,%d,%d]}",
                      first ? "" : ",", i, o.kind, o.state, o.team, o.x, o.y, o.z, o.vx, o.vy,
                      o.scaleX, o.scaleY, o.rotation, o.angle, o.colour, o.counter, o.size,
-                     o.facing ? 1 : 0, o.visible ? "true" : "false", o.target, o.anim, o.srcX,
-                     o.srcY, o.srcWidth, o.srcHeight);
+                     o.facing ? 1 : 0, o.visible ? "true" : "false", o.additive ? "true" : "false",
+                     o.target, o.anim, o.srcX, o.srcY, o.srcWidth, o.srcHeight);
         first = false;
     }
     std::fputs("]}\n", out);
