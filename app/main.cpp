@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/shell.h"
-#include "platform/host.h"
 
 #if MARLOVEK_HAVE_SDL
 #include "platform/sdl/sdl_host.h"

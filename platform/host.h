@@ -94,11 +94,6 @@ class Host {
     // Calendar time in whole seconds since the epoch.
     virtual int64_t calendarTime() = 0;
     virtual void sleepMs(int milliseconds) = 0;
-
-    // --- Instrumentation ---
-    // Names a platform call as it happens (start-up and shutdown steps); the headless host can
-    // record them for tests, the real host ignores them.
-    virtual void note(const char* /*call*/) {}
 };
 
 // The host the platform services use. Set once before the game starts.
