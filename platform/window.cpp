@@ -307,16 +307,6 @@ uint64_t deactivationCount() {
     return state.deactivations;
 }
 
-WindowHandle currentWindow() {
-    return liveWindow(state.lastWindow);
-}
-
-void clientSize(WindowHandle window, int& width, int& height) {
-    Window* w = liveWindow(window);
-    width = w ? w->clientWidth : 0;
-    height = w ? w->clientHeight : 0;
-}
-
 void resetWindowing() {
     state = State{};
 }

@@ -8,7 +8,9 @@
 //  - `peekMessage` takes at most one message per call and never blocks;
 //  - closing the window delivers `Close` through the queue; the default procedure then destroys
 //    the window, which sends `Destroy`;
-//  - `postQuitMessage` queues `Quit`, taken after every message already queued.
+//  - `postQuitMessage` queues `Quit`, taken after every message already queued;
+//  - the window does not draw: the graphics device hands finished frames to the host, which
+//    shows them in the window's client area (or the full screen).
 
 #include <cstdint>
 
@@ -102,7 +104,8 @@ void translateMessage(const Message& message);
 intptr_t dispatchMessage(const Message& message);
 intptr_t defWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void postQuitMessage(int exitCode);
-// Queues a message for the window (used by hosts and tests).
+// Queues a message for the window, behind those already queued (a full queue of 256 drops it).
+// What the host reports (activation, close, key-down) is queued the same way.
 void postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Sends a message straight to the window procedure.
 intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
@@ -119,11 +122,6 @@ bool applicationActive();
 // How many times the application has gone to the background. A full-screen graphics device
 // compares it across calls: a deactivation it did not see while it happened still loses it.
 uint64_t deactivationCount();
-
-// The window the game created last (null before); the graphics device presents through it.
-WindowHandle currentWindow();
-// The client size the window was last given.
-void clientSize(WindowHandle window, int& width, int& height);
 
 // Forgets every class, window and queued message (tests start each case from nothing).
 void resetWindowing();
