@@ -12,6 +12,7 @@ packages=(
     fonts-ipafont-gothic                            # the Japanese face the game's fonts ask for
     libpng-dev                                      # replay tool's frame pictures
     libgtest-dev libbenchmark-dev                   # tests and benchmarks
+    libhwy-dev libpixman-1-dev                      # vectorised pixel loops; pixman beside them in bench_gfx
     xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb
 )
 missing=()
