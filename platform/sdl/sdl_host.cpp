@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/keyboard.h"
+#include "platform/sdl/display_guard.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -55,11 +56,8 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
 SdlHost::SdlHost() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels when scaled
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
-    videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (!videoReady_) {
-        std::fprintf(stderr, "marlovek: no display: %s\n", SDL_GetError());
-        return;
-    }
+    videoReady_ = startVideoWithTimeLimit();  // says why on standard error when it fails
+    if (!videoReady_) return;
     // Without a display SDL falls back to drivers that show nothing; a game nobody can see is
     // no game, so those count as no display unless they were asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
