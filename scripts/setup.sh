@@ -13,6 +13,7 @@ packages=(
     libpng-dev                                      # replay tool's frame pictures
     libgtest-dev libbenchmark-dev                   # tests and benchmarks
     xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb
+    openbox                                         # the same test under a window manager
 )
 missing=()
 for p in "${packages[@]}"; do
