@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libbenchmark-dev                   # tests and benchmarks
     libhwy-dev libpixman-1-dev                      # vectorised pixel loops; pixman beside them in bench_gfx
     xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb
+    openbox                                         # the same test under a window manager
 )
 missing=()
 for p in "${packages[@]}"; do
