@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/keyboard.h"
+#include "platform/sdl/quiet_libraries.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -53,6 +54,7 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 SdlHost::SdlHost() {
+    quietLibraryNoise();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels when scaled
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
