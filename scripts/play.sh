@@ -25,7 +25,11 @@ display_answers() {
 if display_answers; then
     exec ./build/marlovek
 fi
-echo "play: no display can be opened here (DISPLAY='${DISPLAY:-}'), so the game runs headless"
+if [ -n "${DISPLAY:-}" ]; then
+    echo "play: the display '$DISPLAY' does not answer, so the game runs headless"
+else
+    echo "play: no display here, so the game runs headless"
+fi
 cmake --build build --target marlovek-replay
 mkdir -p out/shots
 ./build/tools/replay/marlovek-replay --frames 400 --time 1 --script scripts/demo.script \
