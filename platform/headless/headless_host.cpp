@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/gfx/format.h"
+
 namespace plat {
 
 HeadlessHost::HeadlessHost(const HeadlessConfig& config) : config_(config) {
@@ -88,11 +90,7 @@ bool HeadlessHost::present(const FrameView& frame) {
             for (int x = 0; x < frame.width; ++x) out[x] = p[x] & 0x00FFFFFFu;
         } else {
             const auto* p = reinterpret_cast<const uint16_t*>(row);
-            for (int x = 0; x < frame.width; ++x) {
-                // Expand 5/6/5 bits to 8 by repeating the top bits.
-                const uint32_t r = (p[x] >> 11) & 0x1F, g = (p[x] >> 5) & 0x3F, b = p[x] & 0x1F;
-                out[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-            }
+            for (int x = 0; x < frame.width; ++x) out[x] = plat::gfx::rgbFromR5G6B5(p[x]);
         }
     }
     return true;

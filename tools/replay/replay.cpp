@@ -98,6 +98,7 @@ class Run : public plat::HeadlessHost::Driver {
                 shotError_ = true;
         }
         if (!options_.audioPath.empty()) pullAudio();
+        if (options_.onFrame) options_.onFrame(frame, host_.lastFrame());
         // A tapped key is down for its own frame only.
         for (int i = 0; i < tapCount_; ++i) host_.setKey(taps_[i], false);
         tapCount_ = 0;
