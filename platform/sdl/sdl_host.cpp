@@ -9,6 +9,7 @@
 #include "platform/sdl/display_guard.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/x11_display.h"
+#include "platform/sdl/quiet_libraries.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -28,6 +29,7 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 SdlHost::SdlHost() {
+    quietLibraryNoise();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels when scaled
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     videoReady_ = startVideoWithTimeLimit();  // says why on standard error when it fails
