@@ -74,13 +74,13 @@ TEST(RenderShell, MissingSheetShowsItsPathAtStartAndEveryResetAndTheGameRuns) {
     EmptyFolder folder;
     ShellHarness shell;
     shell.onTurnHook = [&](plat::HeadlessHost& h) {
-        if (shell.frames == 3 && countCalls(shell, "resetGraphics") == 0)
+        if (shell.frames == 3 && countCalls(shell, "resetDevice") == 0)
             h.pressWindowKey(plat::vk::F1);  // 2 -> 0: a reset
         if (shell.frames == 6) h.requestClose();
     };
     EXPECT_EQ(shell.run(), 0);
     EXPECT_EQ(shell.frames, 6u);
-    EXPECT_EQ(countCalls(shell, "resetGraphics"), 1);
+    EXPECT_EQ(countCalls(shell, "resetDevice"), 1);
     EXPECT_EQ(shell.host.messageBoxes(),
               (std::vector<std::string>{"res/image.bmp", "res/image.bmp"}));
 }
@@ -106,9 +106,9 @@ TEST(RenderShell, FullScreenAndBackRebuildTheObjectsEachTime) {
     EXPECT_EQ(shell.run(), 0);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(countCalls(shell, "createDevice"), 1);
-    EXPECT_EQ(countCalls(shell, "resetGraphics"), 2);
-    EXPECT_EQ(countCalls(shell, "loadSpriteSheet"), 3);
-    EXPECT_EQ(countCalls(shell, "createFonts"), 3);
+    EXPECT_EQ(countCalls(shell, "resetDevice"), 2);
+    EXPECT_EQ(countCalls(shell, "updateTexture"), 3);  // the sprite sheet's upload
+    EXPECT_EQ(countCalls(shell, "createFont"), 9);     // three fonts each time
     EXPECT_TRUE(shell.host.messageBoxes().empty());
     const plat::gfx::Format formats[] = {plat::gfx::Format::X8R8G8B8, plat::gfx::Format::R5G6B5,
                                          plat::gfx::Format::X8R8G8B8};
@@ -149,7 +149,7 @@ TEST(RenderShell, DeviceLostInFullScreenIsRecoveredOnReactivation) {
     };
     EXPECT_EQ(shell.run(), 0);
     EXPECT_TRUE(lostWhileAway);
-    EXPECT_EQ(countCalls(shell, "resetGraphics"), 2);  // entering full screen, then the recovery
+    EXPECT_EQ(countCalls(shell, "resetDevice"), 2);  // entering full screen, then the recovery
     EXPECT_EQ(after.mode, 0);
     EXPECT_EQ(after.format, plat::gfx::Format::R5G6B5);
     EXPECT_TRUE(after.objects);
