@@ -42,6 +42,9 @@ void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
     reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
 }
+void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    reference::widenR5G6B5(pixels, out, count);
+}
 #else
 
 using D32 = hn::ScalableTag<uint32_t>;
@@ -186,7 +189,7 @@ bool FillConstant(const Target& t, uint32_t fragment) {
                           (t.kind == BlendKind::AlphaBlend && fragment >= 0xFF000000u);
     if (!replaces) return false;
     if (t.r565) {
-        const uint16_t v = to565(fragment & 0x00FFFFFFu);
+        const uint16_t v = r5g6b5FromRgb(fragment & 0x00FFFFFFu);
         const hn::ScalableTag<uint16_t> d16;
         const size_t n = hn::Lanes(d16);
         auto* p = reinterpret_cast<uint16_t*>(t.pixels);
@@ -395,6 +398,17 @@ void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
     std::memcpy(out + i, scratch, (total - i) * 4);
 }
 
+void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    const D32 d32;
+    const DHalf16 dh;
+    const size_t n = hn::Lanes(d32);
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n)
+        hn::StoreU(Widen565(hn::PromoteTo(d32, hn::LoadU(dh, pixels + i))), d32, out + i);
+    for (; i < total; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
+}
+
 #endif  // HWY_TARGET != HWY_SCALAR
 
 }  // namespace HWY_NAMESPACE
@@ -409,6 +423,7 @@ HWY_EXPORT(BlendConstant);
 HWY_EXPORT(Modulate);
 HWY_EXPORT(SampleClamped);
 HWY_EXPORT(SampleTaps);
+HWY_EXPORT(WidenR5G6B5);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -427,6 +442,10 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(SampleTaps)(top, bottom, fv, i0, i1, f, out, count);
+}
+
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(WidenR5G6B5)(pixels, out, count);
 }
 
 const char* implementation() {
