@@ -87,19 +87,24 @@ HWY_INLINE V32 Widen565(V32 v) {
     const V32 b8 = hn::Or(hn::ShiftLeft<3>(b), hn::ShiftRight<2>(b));
     return hn::Or(hn::Or(hn::ShiftLeft<16>(r8), hn::ShiftLeft<8>(g8)), b8);
 }
-// floor(x / 255) for x < 65536 is (x * 0x8081) >> 23.
-HWY_INLINE V32 Narrow(V32 c, uint32_t steps) {
-    const D32 d32;
-    const V32 x = hn::Add(hn::Mul(c, hn::Set(d32, steps)), hn::Set(d32, 127));
-    return hn::ShiftRight<23>(hn::Mul(x, hn::Set(d32, 0x8081)));
+// Each channel to the nearest 5- or 6-bit step, round(c x steps / 255) = floor((c x steps +
+// 127) / 255), in 16-bit lanes: floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for x <= 16192.
+HWY_INLINE V16 DivideBy255(V16 x) {
+    const D16 d16;
+    return hn::ShiftRight<8>(hn::Add(hn::Add(x, hn::Set(d16, 1)), hn::ShiftRight<8>(x)));
 }
 HWY_INLINE V32 Narrow565(V32 rgb) {
     const D32 d32;
-    const V32 ff = hn::Set(d32, 0xFF);
-    const V32 r = Narrow(hn::And(hn::ShiftRight<16>(rgb), ff), 31);
-    const V32 g = Narrow(hn::And(hn::ShiftRight<8>(rgb), ff), 63);
-    const V32 b = Narrow(hn::And(rgb, ff), 31);
-    return hn::Or(hn::Or(hn::ShiftLeft<11>(r), hn::ShiftLeft<5>(g)), b);
+    const D16 d16;
+    const V16 k127 = hn::Set(d16, 127);
+    const V32 even = hn::BitCast(  // blue and red to 5 bits
+        d32, DivideBy255(hn::Add(hn::Mul(EvenChannels(rgb), hn::Set(d16, 31)), k127)));
+    const V32 odd = hn::BitCast(  // green to 6 bits
+        d32, DivideBy255(hn::Add(hn::Mul(OddChannels(rgb), hn::Set(d16, 63)), k127)));
+    const V32 low = hn::Set(d32, 0xFFFF);
+    return hn::Or(
+        hn::Or(hn::ShiftLeft<11>(hn::ShiftRight<16>(even)), hn::ShiftLeft<5>(hn::And(odd, low))),
+        hn::And(even, low));
 }
 
 // The blended colour (0x00RRGGBB in the written channels, the old ones elsewhere) of fragment
