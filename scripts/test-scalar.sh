@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 mkdir -p build-scalar
 cmake -S . -B build-scalar -G Ninja -DMARLOVEK_SCALAR=ON -DMARLOVEK_SDL=OFF -DMARLOVEK_BENCH=OFF \
     > build-scalar/configure.log 2>&1 || { cat build-scalar/configure.log; exit 1; }
-cmake --build build-scalar --target test_gfx test_render test_golden
+cmake --build build-scalar -j 2 --target test_gfx test_render test_golden
 for t in gfx render golden; do
     echo "scalar build: test_$t"
     ./build-scalar/tests/test_$t --gtest_brief=1
