@@ -23,6 +23,8 @@ constexpr int kMaxClasses = 4;
 constexpr int kMaxWindows = 4;
 constexpr int kQueueCapacity = 256;
 constexpr size_t kNameCapacity = 64;
+// The longest nap of an inactive message loop between two looks at the host.
+constexpr int kInactiveWaitMs = 100;
 
 struct ClassEntry {
     bool inUse = false;
@@ -227,6 +229,12 @@ void adjustWindowRect(Rect& rect, uint32_t windowStyle) {
 
 bool peekMessage(Message& out) {
     gatherHostEvents();
+    if (state.count == 0 && !state.quitPosted && !state.activeReported) {
+        // Inactive with nothing to do: nap until the host has news instead of spinning. The
+        // loop still takes one message per turn and runs no frame; it only turns more slowly.
+        host().waitForEvents(kInactiveWaitMs);
+        gatherHostEvents();
+    }
     if (state.count > 0) {
         out = state.queue[state.head];
         state.head = (state.head + 1) % kQueueCapacity;

@@ -5,7 +5,8 @@
 // Semantics the game relies on:
 //  - creating a window delivers `Create` to its procedure inside `createWindow`, and a visible
 //    window delivers `ActivateApp` when the application is active;
-//  - `peekMessage` takes at most one message per call and never blocks;
+//  - `peekMessage` takes at most one message per call; it never blocks while the application
+//    is active, and while it is inactive with nothing queued it waits briefly for the host;
 //  - closing the window delivers `Close` through the queue; the default procedure then destroys
 //    the window, which sends `Destroy`;
 //  - `postQuitMessage` queues `Quit`, taken after every message already queued;
@@ -98,7 +99,8 @@ void adjustWindowRect(Rect& rect, uint32_t windowStyle);
 constexpr int kFrameBorder = 3;
 constexpr int kCaptionHeight = 19;
 
-// Takes the next message, if any. First gathers what the host reports.
+// Takes the next message, if any. First gathers what the host reports; while the application
+// is inactive and nothing is queued, first waits up to a tenth of a second for the host.
 bool peekMessage(Message& out);
 void translateMessage(const Message& message);
 intptr_t dispatchMessage(const Message& message);
