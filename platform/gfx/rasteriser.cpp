@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "platform/gfx/exact_step.h"
 #include "platform/gfx/span_loop.h"
@@ -25,6 +26,11 @@ bool Rasteriser::resize(uint32_t width, uint32_t height, Format format) {
         rowColumns_.assign(width, 0);
         rowTap_.assign(height, Tap{});
         fragments_.assign(width, 0);
+        columnI0_.assign(width, 0);
+        columnI1_.assign(width, 0);
+        columnF_.assign(width, 0);
+        spanS_.assign(width, 0);
+        spanT_.assign(width, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -286,6 +292,9 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         weighted |= u.f != 0;
         beyond |= u.out0 || u.out1;
         unitColumns &= u.f == 0 && !u.out0 && (px == colMin || u.i0 == columnTap_[px - 1].i0 + 1);
+        columnI0_[px] = u.i0;
+        columnI1_[px] = u.i1;
+        columnF_[px] = static_cast<int32_t>(u.f);
     }
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         const int64_t t =
@@ -300,6 +309,7 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     bool copiedAll = copy;
     const bool cache = linear && sampler_.texels && ops_.usesTexture && weighted && !beyond &&
                        last - first <= colMax - colMin;
+    const bool gather = rowsApply() && sampler_.texels && ops_.usesTexture && !beyond;
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         const Tap& row = rowTap_[py];
         if (copy && row.f == 0 && !row.out0) {
@@ -311,7 +321,16 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
             continue;
         }
         copiedAll = false;
-        if (cache && !row.out0 && !row.out1) {
+        if (gather && !row.out0 && !row.out1) {
+            // Every pixel's four texels at once.
+            const int64_t w = sampler_.width;
+            rows::sampleTaps(sampler_.texels + row.i0 * w, sampler_.texels + row.i1 * w, row.f,
+                             columnI0_.data() + colMin, columnI1_.data() + colMin,
+                             columnF_.data() + colMin, fragments_.data(),
+                             static_cast<int>(colMax - colMin + 1));
+            emitRow(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
+                    fragments_.data(), a.diffuse);
+        } else if (cache && !row.out0 && !row.out1) {
             for (int32_t i = first; i <= last; ++i)
                 rowColumns_[i - first] = sampler_.column(i, row);
             CachedRowSource src{columnTap_.data() + colMin, rowColumns_.data(), first, a.diffuse};
@@ -390,6 +409,19 @@ void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
         // Sample the span into a row of fragments, then modulate and blend it whole.
         uint32_t* out = fragments_.data();
         const int n = x1 - x0 + 1;
+        if constexpr (std::is_same_v<Source, TriangleSource>) {
+            if (src.flat && clampedSampling()) {
+                // The coordinates stepped exactly, then the texels sampled many at a time.
+                for (int i = 0; i < n; ++i, src.next()) {
+                    spanS_[i] = static_cast<int32_t>(src.value[0].q);
+                    spanT_[i] = static_cast<int32_t>(src.value[1].q);
+                }
+                rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height},
+                                    spanS_.data(), spanT_.data(), linear, out, n);
+                emitRow(y, x0, x1, out, src.diffuse());
+                return;
+            }
+        }
         if (src.flat) {
             if (ops_.usesTexture) {
                 for (int i = 0; i < n; ++i, src.next()) out[i] = src.texel(sampler_, linear);

@@ -86,6 +86,11 @@ class Rasteriser {
         return fastPaths_ && !ops_.alphaTest && ops_.blendKind != BlendKind::General;
     }
     rows::Target rowTarget(int y, int x0, int x1);
+    // Whether a span's texels can be sampled many at a time (clamped on both axes).
+    bool clampedSampling() const {
+        return sampler_.texels && ops_.usesTexture && sampler_.addressU == address::Clamp &&
+               sampler_.addressV == address::Clamp;
+    }
     // Modulates (or combines) a row of texels by one diffuse colour and blends the result.
     void emitRow(int y, int x0, int x1, const uint32_t* texels, uint32_t diffuse);
     // A rectangle whose every sample is one texel value; false when it is not one.
@@ -101,6 +106,10 @@ class Rasteriser {
     std::vector<uint64_t> rowColumns_;
     // Vertical taps of each buffer row, for the rectangle road.
     std::vector<Tap> rowTap_;
+    // The column taps again, one array per field, for the vectorised sampling.
+    std::vector<int32_t> columnI0_, columnI1_, columnF_;
+    // A triangle span's texture coordinates, for the vectorised sampling.
+    std::vector<int32_t> spanS_, spanT_;
     // One row of fragments between sampling and blending.
     std::vector<uint32_t> fragments_;
     uint64_t rectanglesDrawn_ = 0, solidRectangles_ = 0, texelCopies_ = 0;

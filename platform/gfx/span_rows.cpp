@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/gfx/sampler.h"
+
 namespace plat::gfx::rows {
 namespace reference {
 namespace {
@@ -51,6 +53,24 @@ void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count
     for (int i = 0; i < count; ++i) out[i] = PixelOps::modulate(texels[i], diffuse);
 }
 
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    Sampler sampler;
+    sampler.texels = level.texels;
+    sampler.width = level.width;
+    sampler.height = level.height;
+    sampler.addressU = sampler.addressV = address::Clamp;
+    for (int i = 0; i < count; ++i) out[i] = sampler.sample(s[i], t[i], linear);
+}
+
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    for (int i = 0; i < count; ++i)
+        out[i] = Sampler::horizontal(Sampler::vertical(top[i0[i]], bottom[i0[i]], fv),
+                                     Sampler::vertical(top[i1[i]], bottom[i1[i]], fv),
+                                     static_cast<uint32_t>(f[i]));
+}
+
 }  // namespace reference
 
 #if MARLOVEK_SCALAR
@@ -63,6 +83,14 @@ void blendConstant(const Target& target, uint32_t fragment) {
 }
 void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count) {
     reference::modulate(texels, diffuse, out, count);
+}
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    reference::sampleClamped(level, s, t, linear, out, count);
+}
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
 }
 const char* implementation() {
     return "scalar";

@@ -33,6 +33,21 @@ void blendFragments(const Target& target, const uint32_t* fragments);
 void blendConstant(const Target& target, uint32_t fragment);
 // out[i] = PixelOps::modulate(texels[i], diffuse); `out` may be `texels`.
 void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count);
+
+// A texture level: 0xAARRGGBB texels, `width` per row.
+struct Level {
+    const uint32_t* texels = nullptr;
+    int32_t width = 1, height = 1;
+};
+// out[i] = the sample at (s[i], t[i]) (texels, 16 fraction bits) with clamped addressing on
+// both axes, bilinear or point: Sampler::sample's value.
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count);
+// out[i] = the bilinear blend of texel columns i0[i] and i1[i] (weight f[i] for i1) of the
+// rows `top` and `bottom` (weight fv for `bottom`): Sampler::fetch's value for those taps.
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count);
+
 // The instruction set in use ("scalar" when the reference is forced), for benchmarks.
 const char* implementation();
 
@@ -40,6 +55,10 @@ namespace reference {
 void blendFragments(const Target& target, const uint32_t* fragments);
 void blendConstant(const Target& target, uint32_t fragment);
 void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count);
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count);
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count);
 }  // namespace reference
 
 }  // namespace plat::gfx::rows

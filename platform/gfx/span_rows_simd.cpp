@@ -13,6 +13,7 @@
 #include <hwy/highway.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/gfx/span_rows.h"
 
@@ -32,6 +33,14 @@ void BlendConstant(const Target& t, uint32_t fragment) {
 }
 void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count) {
     reference::modulate(texels, diffuse, out, count);
+}
+void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    reference::sampleClamped(level, s, t, linear, out, count);
+}
+void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
 }
 #else
 
@@ -288,6 +297,104 @@ void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count
     (void)d16;
 }
 
+// Channel by channel, in 32-bit lanes: round((c00 (256 - fu) (256 - fv) + c10 fu (256 - fv) +
+// c01 (256 - fu) fv + c11 fu fv) / 65536) as Sampler computes it in two exact steps.
+HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
+    const D32 d32;
+    const V32 ff = hn::Set(d32, 0xFF);
+    const V32 k256 = hn::Set(d32, 256);
+    const V32 gu = hn::Sub(k256, fu), gv = hn::Sub(k256, fv);
+    const V32 half = hn::Set(d32, 0x8000);
+    V32 out = hn::Zero(d32);
+    auto channel = [&](auto shift) {
+        constexpr int sh = decltype(shift)::value;
+        const V32 a00 = hn::And(hn::ShiftRight<sh>(c00), ff);
+        const V32 a10 = hn::And(hn::ShiftRight<sh>(c10), ff);
+        const V32 a01 = hn::And(hn::ShiftRight<sh>(c01), ff);
+        const V32 a11 = hn::And(hn::ShiftRight<sh>(c11), ff);
+        const V32 left = hn::Add(hn::Mul(a00, gv), hn::Mul(a01, fv));
+        const V32 right = hn::Add(hn::Mul(a10, gv), hn::Mul(a11, fv));
+        const V32 v =
+            hn::ShiftRight<16>(hn::Add(hn::Add(hn::Mul(left, gu), hn::Mul(right, fu)), half));
+        out = hn::Or(out, hn::ShiftLeft<sh>(v));
+    };
+    channel(std::integral_constant<int, 0>());
+    channel(std::integral_constant<int, 8>());
+    channel(std::integral_constant<int, 16>());
+    channel(std::integral_constant<int, 24>());
+    return out;
+}
+
+void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    const D32 d32;
+    const DI32 di;
+    const size_t n = hn::Lanes(d32);
+    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
+    const auto zero = hn::Zero(di);
+    const auto width = hn::Set(di, level.width);
+    const auto one = hn::Set(di, 1);
+    auto vector = [&](const int32_t* sp, const int32_t* tp) {
+        const auto sv = hn::LoadU(di, sp), tv = hn::LoadU(di, tp);
+        if (!linear) {
+            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
+            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
+            return hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
+        }
+        // The position less half a texel, rounded to 1/256 texel.
+        const auto bias = hn::Set(di, 0x80 - 0x8000);
+        const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
+        const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
+        const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
+        const auto u0 = hn::Min(hn::Max(u, zero), lastU);
+        const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
+        const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
+        const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
+        const V32 fu = hn::BitCast(d32, hn::And(pu, hn::Set(di, 0xFF)));
+        const V32 fv = hn::BitCast(d32, hn::And(pv, hn::Set(di, 0xFF)));
+        return Bilinear(hn::GatherIndex(d32, level.texels, hn::Add(row0, u0)),
+                        hn::GatherIndex(d32, level.texels, hn::Add(row0, u1)),
+                        hn::GatherIndex(d32, level.texels, hn::Add(row1, u0)),
+                        hn::GatherIndex(d32, level.texels, hn::Add(row1, u1)), fu, fv);
+    };
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) hn::StoreU(vector(s + i, t + i), d32, out + i);
+    if (i == total) return;
+    HWY_ALIGN int32_t ss[hn::MaxLanes(d32)] = {}, ts[hn::MaxLanes(d32)] = {};
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
+    std::memcpy(ss, s + i, (total - i) * 4);
+    std::memcpy(ts, t + i, (total - i) * 4);
+    hn::Store(vector(ss, ts), d32, scratch);
+    std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
+void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    const D32 d32;
+    const DI32 di;
+    const size_t n = hn::Lanes(d32);
+    const V32 fvv = hn::Set(d32, fv);
+    auto vector = [&](const int32_t* a, const int32_t* b, const int32_t* w) {
+        const auto ia = hn::LoadU(di, a), ib = hn::LoadU(di, b);
+        return Bilinear(hn::GatherIndex(d32, top, ia), hn::GatherIndex(d32, top, ib),
+                        hn::GatherIndex(d32, bottom, ia), hn::GatherIndex(d32, bottom, ib),
+                        hn::BitCast(d32, hn::LoadU(di, w)), fvv);
+    };
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) hn::StoreU(vector(i0 + i, i1 + i, f + i), d32, out + i);
+    if (i == total) return;
+    HWY_ALIGN int32_t a[hn::MaxLanes(d32)] = {}, b[hn::MaxLanes(d32)] = {},
+                      w[hn::MaxLanes(d32)] = {};
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
+    std::memcpy(a, i0 + i, (total - i) * 4);
+    std::memcpy(b, i1 + i, (total - i) * 4);
+    std::memcpy(w, f + i, (total - i) * 4);
+    hn::Store(vector(a, b, w), d32, scratch);
+    std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
 #endif  // HWY_TARGET != HWY_SCALAR
 
 }  // namespace HWY_NAMESPACE
@@ -300,6 +407,8 @@ namespace plat::gfx::rows {
 HWY_EXPORT(BlendFragments);
 HWY_EXPORT(BlendConstant);
 HWY_EXPORT(Modulate);
+HWY_EXPORT(SampleClamped);
+HWY_EXPORT(SampleTaps);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -309,6 +418,15 @@ void blendConstant(const Target& target, uint32_t fragment) {
 }
 void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(Modulate)(texels, diffuse, out, count);
+}
+
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(SampleClamped)(level, s, t, linear, out, count);
+}
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(SampleTaps)(top, bottom, fv, i0, i1, f, out, count);
 }
 
 const char* implementation() {

@@ -124,3 +124,66 @@ TEST(SpanRows, ModulateMatchesTheReferenceForEveryChannelPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// Samples at random positions, inside and far beyond the texture, on texel centres and
+// between them, against Sampler's own: point and bilinear, textures down to one texel.
+TEST(SpanRows, ClampedSamplingMatchesTheSampler) {
+    std::mt19937 rng(9);
+    const int sizes[][2] = {{1, 1}, {3, 5}, {32, 32}, {256, 7}};
+    for (const auto& size : sizes) {
+        std::vector<uint32_t> texels(static_cast<size_t>(size[0]) * size[1]);
+        for (uint32_t& t : texels) t = rng();
+        const rows::Level level{texels.data(), size[0], size[1]};
+        for (const bool linear : {false, true})
+            for (const int count : {1, 7, 16, 33, 320}) {
+                std::vector<int32_t> s(count), t(count);
+                for (int i = 0; i < count; ++i) {
+                    const auto position = [&](int n) {
+                        switch (rng() % 3) {
+                            case 0:  // a texel centre
+                                return static_cast<int32_t>(rng() % n) * 65536 + 32768;
+                            case 1:  // anywhere near the texture
+                                return static_cast<int32_t>(rng() % (n * 3 * 65536)) - n * 65536;
+                            default:  // far beyond
+                                return static_cast<int32_t>(rng() % (1u << 31)) - (1 << 30);
+                        }
+                    };
+                    s[i] = position(size[0]);
+                    t[i] = position(size[1]);
+                }
+                std::vector<uint32_t> simd(count + 1, kSentinel), reference = simd;
+                rows::sampleClamped(level, s.data(), t.data(), linear, simd.data(), count);
+                rows::reference::sampleClamped(level, s.data(), t.data(), linear, reference.data(),
+                                               count);
+                ASSERT_EQ(simd, reference)
+                    << size[0] << "x" << size[1] << " linear " << linear << " count " << count;
+            }
+    }
+}
+
+TEST(SpanRows, TapSamplingMatchesTheSampler) {
+    std::mt19937 rng(10);
+    std::vector<uint32_t> top(40), bottom(40);
+    for (uint32_t& t : top) t = rng();
+    for (uint32_t& t : bottom) t = rng();
+    for (const uint32_t fv : {0u, 1u, 128u, 255u})
+        for (const int count : {1, 5, 16, 17, 64, 300}) {
+            std::vector<int32_t> i0(count), i1(count), f(count);
+            for (int i = 0; i < count; ++i) {
+                i0[i] = static_cast<int32_t>(rng() % 40);
+                i1[i] = static_cast<int32_t>(rng() % 40);
+                const uint32_t weights[] = {0, 1, 255, static_cast<uint32_t>(rng() & 0xFF)};
+                f[i] = static_cast<int32_t>(weights[rng() % 4]);
+            }
+            std::vector<uint32_t> simd(count + 1, kSentinel), reference = simd;
+            rows::sampleTaps(top.data(), bottom.data(), fv, i0.data(), i1.data(), f.data(),
+                             simd.data(), count);
+            rows::reference::sampleTaps(top.data(), bottom.data(), fv, i0.data(), i1.data(),
+                                        f.data(), reference.data(), count);
+            ASSERT_EQ(simd, reference) << "fv " << fv << " count " << count;
+        }
+}
+
+}  // namespace
