@@ -5,7 +5,8 @@
 // entries in use) and the cost against the number of objects in use; and the replay tool's
 // frames per second on typical play. Not a test: it prints figures.
 //
-// Usage: bench_frames [repetitions]  (run anywhere; it reads res/ from the source folder)
+// Usage: bench_frames [repetitions [busiest]]  (run anywhere; it reads res/ from the source
+// folder); "busiest" measures the busiest frame alone (for a profiler).
 
 #include <unistd.h>
 
@@ -139,6 +140,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("pixel loops: %s\n", plat::gfx::rows::implementation());
+    if (argc > 2 && std::string(argv[2]) == "busiest") {
+        const Result r = best(Run{"110 tap space\n", 1000, 420, 300, 420, kObjectCount}, reps);
+        std::printf("busiest frame: %.3f ms\n", r.meanMs);
+        return 0;
+    }
     std::printf("processor time per frame in ms, best of %d runs (mean, median, max)\n", reps);
     const auto row = [](const char* name, const Result& r) {
         std::printf("  %-44s %7.3f %7.3f %7.3f   (%.0f entries in use)\n", name, r.meanMs,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/gfx/format.h"
 #include "platform/gfx/render_states.h"
 
 namespace plat::gfx {
@@ -39,19 +40,6 @@ inline uint32_t packLanes(uint64_t x) {
 inline uint64_t div255Lanes(uint64_t x) {
     x += 0x0080008000800080ull;
     return ((x + ((x >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
-}
-
-// 0x00RRGGBB to a 16-bit R5G6B5 target pixel, each channel to the nearest step, and a target
-// pixel back to 0x00RRGGBB, each channel widened by repeating its top bits.
-inline uint16_t to565(uint32_t rgb) {
-    const uint32_t r = (((rgb >> 16) & 0xFF) * 31 + 127) / 255;
-    const uint32_t g = (((rgb >> 8) & 0xFF) * 63 + 127) / 255;
-    const uint32_t b = ((rgb & 0xFF) * 31 + 127) / 255;
-    return static_cast<uint16_t>(r << 11 | g << 5 | b);
-}
-inline uint32_t from565(uint16_t v) {
-    const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
-    return ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
 }
 
 // How the back buffer is combined with a fragment.

@@ -92,7 +92,7 @@ void spanLoop(uint8_t* row, int x0, int x1, bool linear, const Sampler& sampler,
         if constexpr (r565) {
             uint16_t old;
             std::memcpy(&old, row + x * 2, 2);
-            const uint16_t out = to565(ops.blendAs<kind>(fragment, from565(old)));
+            const uint16_t out = r5g6b5FromRgb(ops.blendAs<kind>(fragment, rgbFromR5G6B5(old)));
             std::memcpy(row + x * 2, &out, 2);
         } else {
             uint32_t old = 0;

@@ -17,7 +17,7 @@ void blendRun(const Target& t, const uint32_t* fragments, bool constant) {
         if (t.r565) {
             uint16_t old;
             std::memcpy(&old, t.pixels + i * 2, 2);
-            const uint16_t out = to565(ops.blendAs<kind>(src, from565(old)));
+            const uint16_t out = r5g6b5FromRgb(ops.blendAs<kind>(src, rgbFromR5G6B5(old)));
             std::memcpy(t.pixels + i * 2, &out, 2);
         } else {
             uint32_t old;
@@ -71,6 +71,10 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
                                      static_cast<uint32_t>(f[i]));
 }
 
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    for (int i = 0; i < count; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
+}
+
 }  // namespace reference
 
 #if MARLOVEK_SCALAR
@@ -91,6 +95,9 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
     reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
+}
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    reference::widenR5G6B5(pixels, out, count);
 }
 const char* implementation() {
     return "scalar";

@@ -48,6 +48,9 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count);
 
+// out[i] = rgbFromR5G6B5(pixels[i]): a 16-bit picture as 0x00RRGGBB.
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
+
 // The instruction set in use ("scalar" when the reference is forced), for benchmarks.
 const char* implementation();
 
@@ -59,6 +62,7 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
                    uint32_t* out, int count);
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count);
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 }  // namespace reference
 
 }  // namespace plat::gfx::rows

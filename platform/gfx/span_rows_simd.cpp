@@ -42,6 +42,9 @@ void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
     reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
 }
+void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    reference::widenR5G6B5(pixels, out, count);
+}
 #else
 
 using D32 = hn::ScalableTag<uint32_t>;
@@ -51,6 +54,25 @@ using V16 = hn::Vec<D16>;
 using D8 = hn::Repartition<uint8_t, D32>;
 using DHalf16 = hn::Rebind<uint16_t, D32>;  // one 16-bit target pixel per 32-bit lane
 using DI32 = hn::Rebind<int32_t, D32>;
+
+// The last, partial vector of a run: with AVX-512, masked loads and stores of its first `rest`
+// lanes (they touch no memory beyond); elsewhere it goes through a full vector of scratch.
+#if HWY_TARGET <= HWY_AVX3
+constexpr bool kMaskedTails = true;
+#else
+constexpr bool kMaskedTails = false;
+#endif
+template <class D, typename T>
+HWY_INLINE hn::Vec<D> LoadFirst(D d, const T* p, size_t rest) {
+    return rest >= hn::Lanes(d) ? hn::LoadU(d, p) : hn::MaskedLoad(hn::FirstN(d, rest), d, p);
+}
+template <class D, typename T>
+HWY_INLINE void StoreFirst(hn::Vec<D> v, D d, T* p, size_t rest) {
+    if (rest >= hn::Lanes(d))
+        hn::StoreU(v, d, p);
+    else
+        hn::BlendedStore(v, hn::FirstN(d, rest), d, p);
+}
 
 // round(x / 255) in each 16-bit lane, for x <= 65025.
 HWY_INLINE V16 Div255(V16 x) {
@@ -84,19 +106,24 @@ HWY_INLINE V32 Widen565(V32 v) {
     const V32 b8 = hn::Or(hn::ShiftLeft<3>(b), hn::ShiftRight<2>(b));
     return hn::Or(hn::Or(hn::ShiftLeft<16>(r8), hn::ShiftLeft<8>(g8)), b8);
 }
-// floor(x / 255) for x < 65536 is (x * 0x8081) >> 23.
-HWY_INLINE V32 Narrow(V32 c, uint32_t steps) {
-    const D32 d32;
-    const V32 x = hn::Add(hn::Mul(c, hn::Set(d32, steps)), hn::Set(d32, 127));
-    return hn::ShiftRight<23>(hn::Mul(x, hn::Set(d32, 0x8081)));
+// Each channel to the nearest 5- or 6-bit step, round(c x steps / 255) = floor((c x steps +
+// 127) / 255), in 16-bit lanes: floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for x <= 16192.
+HWY_INLINE V16 DivideBy255(V16 x) {
+    const D16 d16;
+    return hn::ShiftRight<8>(hn::Add(hn::Add(x, hn::Set(d16, 1)), hn::ShiftRight<8>(x)));
 }
 HWY_INLINE V32 Narrow565(V32 rgb) {
     const D32 d32;
-    const V32 ff = hn::Set(d32, 0xFF);
-    const V32 r = Narrow(hn::And(hn::ShiftRight<16>(rgb), ff), 31);
-    const V32 g = Narrow(hn::And(hn::ShiftRight<8>(rgb), ff), 63);
-    const V32 b = Narrow(hn::And(rgb, ff), 31);
-    return hn::Or(hn::Or(hn::ShiftLeft<11>(r), hn::ShiftLeft<5>(g)), b);
+    const D16 d16;
+    const V16 k127 = hn::Set(d16, 127);
+    const V32 even = hn::BitCast(  // blue and red to 5 bits
+        d32, DivideBy255(hn::Add(hn::Mul(EvenChannels(rgb), hn::Set(d16, 31)), k127)));
+    const V32 odd = hn::BitCast(  // green to 6 bits
+        d32, DivideBy255(hn::Add(hn::Mul(OddChannels(rgb), hn::Set(d16, 63)), k127)));
+    const V32 low = hn::Set(d32, 0xFFFF);
+    return hn::Or(
+        hn::Or(hn::ShiftLeft<11>(hn::ShiftRight<16>(even)), hn::ShiftLeft<5>(hn::And(odd, low))),
+        hn::And(even, low));
 }
 
 // The blended colour (0x00RRGGBB in the written channels, the old ones elsewhere) of fragment
@@ -124,21 +151,22 @@ HWY_INLINE V32 Blend(V32 src, V32 dst, V32 mask, V32 keep) {
     return hn::Or(hn::And(out, mask), hn::And(dst, keep));
 }
 
-// Blends N pixels at `p` (a whole vector); `src(i)` gives the fragments of vector i.
+// Blends the first `rest` pixels at `p` (all of them when `rest` is a whole vector).
 template <BlendKind kind, bool r565>
-HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, V32 keep) {
+HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, V32 keep, size_t rest) {
     const D32 d32;
     if constexpr (r565) {
         const DHalf16 dh;
         const DI32 di;
-        const V32 dst = Widen565(hn::PromoteTo(d32, hn::LoadU(dh, reinterpret_cast<uint16_t*>(p))));
+        auto* q = reinterpret_cast<uint16_t*>(p);
+        const V32 dst = Widen565(hn::PromoteTo(d32, LoadFirst(dh, q, rest)));
         const V32 out = Narrow565(Blend<kind>(src, dst, mask, keep));
-        hn::StoreU(hn::DemoteTo(dh, hn::BitCast(di, out)), dh, reinterpret_cast<uint16_t*>(p));
+        StoreFirst(hn::DemoteTo(dh, hn::BitCast(di, out)), dh, q, rest);
     } else {
         const V32 opaque = hn::Set(d32, 0xFF000000u);
-        const V32 dst = hn::AndNot(opaque, hn::LoadU(d32, reinterpret_cast<uint32_t*>(p)));
-        hn::StoreU(hn::Or(Blend<kind>(src, dst, mask, keep), opaque), d32,
-                   reinterpret_cast<uint32_t*>(p));
+        auto* q = reinterpret_cast<uint32_t*>(p);
+        const V32 dst = hn::AndNot(opaque, LoadFirst(d32, q, rest));
+        StoreFirst(hn::Or(Blend<kind>(src, dst, mask, keep), opaque), d32, q, rest);
     }
 }
 
@@ -154,16 +182,21 @@ void BlendRun(const Target& t, const uint32_t* fragments, bool constant) {
     size_t i = 0;
     for (; i + n <= count; i += n) {
         const V32 src = constant ? srcConst : hn::LoadU(d32, fragments + i);
-        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, keep);
+        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, keep, n);
     }
     if (i == count) return;
+    const size_t rest = count - i;
+    if constexpr (kMaskedTails) {
+        const V32 src = constant ? srcConst : LoadFirst(d32, fragments + i, rest);
+        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, keep, rest);
+        return;
+    }
     // The last few pixels through a full vector's worth of scratch.
     HWY_ALIGN uint32_t frag[hn::MaxLanes(d32)] = {};
     HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
-    const size_t rest = count - i;
     std::memcpy(row, t.pixels + i * bpp, rest * bpp);
     if (!constant) std::memcpy(frag, fragments + i, rest * 4);
-    BlendVector<kind, r565>(row, constant ? srcConst : hn::Load(d32, frag), mask, keep);
+    BlendVector<kind, r565>(row, constant ? srcConst : hn::Load(d32, frag), mask, keep, n);
     std::memcpy(t.pixels + i * bpp, row, rest * bpp);
 }
 
@@ -186,7 +219,7 @@ bool FillConstant(const Target& t, uint32_t fragment) {
                           (t.kind == BlendKind::AlphaBlend && fragment >= 0xFF000000u);
     if (!replaces) return false;
     if (t.r565) {
-        const uint16_t v = to565(fragment & 0x00FFFFFFu);
+        const uint16_t v = r5g6b5FromRgb(fragment & 0x00FFFFFFu);
         const hn::ScalableTag<uint16_t> d16;
         const size_t n = hn::Lanes(d16);
         auto* p = reinterpret_cast<uint16_t*>(t.pixels);
@@ -231,27 +264,31 @@ void FadeRun(const Target& t, uint32_t fragment) {
                              hn::ShiftRight<8>(hn::Add(xo, hn::ShiftRight<8>(xo))));
         return hn::Or(hn::And(out, mask), hn::And(dst, keep));
     };
-    auto vector = [&](uint8_t* p) {
+    auto vector = [&](uint8_t* p, size_t rest) {
         if constexpr (r565) {
             const DHalf16 dh;
             const DI32 di;
-            const V32 dst =
-                Widen565(hn::PromoteTo(d32, hn::LoadU(dh, reinterpret_cast<uint16_t*>(p))));
-            hn::StoreU(hn::DemoteTo(dh, hn::BitCast(di, Narrow565(blend(dst)))), dh,
-                       reinterpret_cast<uint16_t*>(p));
+            auto* q = reinterpret_cast<uint16_t*>(p);
+            const V32 dst = Widen565(hn::PromoteTo(d32, LoadFirst(dh, q, rest)));
+            StoreFirst(hn::DemoteTo(dh, hn::BitCast(di, Narrow565(blend(dst)))), dh, q, rest);
         } else {
-            const V32 dst = hn::AndNot(opaque, hn::LoadU(d32, reinterpret_cast<uint32_t*>(p)));
-            hn::StoreU(hn::Or(blend(dst), opaque), d32, reinterpret_cast<uint32_t*>(p));
+            auto* q = reinterpret_cast<uint32_t*>(p);
+            const V32 dst = hn::AndNot(opaque, LoadFirst(d32, q, rest));
+            StoreFirst(hn::Or(blend(dst), opaque), d32, q, rest);
         }
     };
     const size_t count = static_cast<size_t>(t.count);
     size_t i = 0;
-    for (; i + n <= count; i += n) vector(t.pixels + i * bpp);
+    for (; i + n <= count; i += n) vector(t.pixels + i * bpp, n);
     if (i == count) return;
-    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
     const size_t rest = count - i;
+    if constexpr (kMaskedTails) {
+        vector(t.pixels + i * bpp, rest);
+        return;
+    }
+    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
     std::memcpy(row, t.pixels + i * bpp, rest * bpp);
-    vector(row);
+    vector(row, n);
     std::memcpy(t.pixels + i * bpp, row, rest * bpp);
 }
 
@@ -290,6 +327,10 @@ void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count
     size_t i = 0;
     for (; i + n <= total; i += n) hn::StoreU(vector(hn::LoadU(d32, texels + i)), d32, out + i);
     if (i == total) return;
+    if constexpr (kMaskedTails) {
+        StoreFirst(vector(LoadFirst(d32, texels + i, total - i)), d32, out + i, total - i);
+        return;
+    }
     HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)] = {};
     std::memcpy(scratch, texels + i, (total - i) * 4);
     hn::Store(vector(hn::Load(d32, scratch)), d32, scratch);
@@ -334,8 +375,7 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     const auto zero = hn::Zero(di);
     const auto width = hn::Set(di, level.width);
     const auto one = hn::Set(di, 1);
-    auto vector = [&](const int32_t* sp, const int32_t* tp) {
-        const auto sv = hn::LoadU(di, sp), tv = hn::LoadU(di, tp);
+    auto vector = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) {
         if (!linear) {
             const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
             const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
@@ -359,13 +399,19 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     };
     const size_t total = static_cast<size_t>(count);
     size_t i = 0;
-    for (; i + n <= total; i += n) hn::StoreU(vector(s + i, t + i), d32, out + i);
+    for (; i + n <= total; i += n)
+        hn::StoreU(vector(hn::LoadU(di, s + i), hn::LoadU(di, t + i)), d32, out + i);
     if (i == total) return;
+    if constexpr (kMaskedTails) {  // lanes beyond read (0, 0): a texel inside
+        StoreFirst(vector(LoadFirst(di, s + i, total - i), LoadFirst(di, t + i, total - i)), d32,
+                   out + i, total - i);
+        return;
+    }
     HWY_ALIGN int32_t ss[hn::MaxLanes(d32)] = {}, ts[hn::MaxLanes(d32)] = {};
     HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
     std::memcpy(ss, s + i, (total - i) * 4);
     std::memcpy(ts, t + i, (total - i) * 4);
-    hn::Store(vector(ss, ts), d32, scratch);
+    hn::Store(vector(hn::Load(di, ss), hn::Load(di, ts)), d32, scratch);
     std::memcpy(out + i, scratch, (total - i) * 4);
 }
 
@@ -375,24 +421,40 @@ void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
     const DI32 di;
     const size_t n = hn::Lanes(d32);
     const V32 fvv = hn::Set(d32, fv);
-    auto vector = [&](const int32_t* a, const int32_t* b, const int32_t* w) {
-        const auto ia = hn::LoadU(di, a), ib = hn::LoadU(di, b);
+    auto vector = [&](const int32_t* a, const int32_t* b, const int32_t* w, size_t rest) {
+        // lanes beyond read column 0 with weight 0
+        const auto ia = LoadFirst(di, a, rest), ib = LoadFirst(di, b, rest);
         return Bilinear(hn::GatherIndex(d32, top, ia), hn::GatherIndex(d32, top, ib),
                         hn::GatherIndex(d32, bottom, ia), hn::GatherIndex(d32, bottom, ib),
-                        hn::BitCast(d32, hn::LoadU(di, w)), fvv);
+                        hn::BitCast(d32, LoadFirst(di, w, rest)), fvv);
     };
     const size_t total = static_cast<size_t>(count);
     size_t i = 0;
-    for (; i + n <= total; i += n) hn::StoreU(vector(i0 + i, i1 + i, f + i), d32, out + i);
+    for (; i + n <= total; i += n) hn::StoreU(vector(i0 + i, i1 + i, f + i, n), d32, out + i);
     if (i == total) return;
+    if constexpr (kMaskedTails) {
+        StoreFirst(vector(i0 + i, i1 + i, f + i, total - i), d32, out + i, total - i);
+        return;
+    }
     HWY_ALIGN int32_t a[hn::MaxLanes(d32)] = {}, b[hn::MaxLanes(d32)] = {},
                       w[hn::MaxLanes(d32)] = {};
     HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
     std::memcpy(a, i0 + i, (total - i) * 4);
     std::memcpy(b, i1 + i, (total - i) * 4);
     std::memcpy(w, f + i, (total - i) * 4);
-    hn::Store(vector(a, b, w), d32, scratch);
+    hn::Store(vector(a, b, w, n), d32, scratch);
     std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
+void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    const D32 d32;
+    const DHalf16 dh;
+    const size_t n = hn::Lanes(d32);
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n)
+        hn::StoreU(Widen565(hn::PromoteTo(d32, hn::LoadU(dh, pixels + i))), d32, out + i);
+    for (; i < total; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
 }
 
 #endif  // HWY_TARGET != HWY_SCALAR
@@ -409,6 +471,7 @@ HWY_EXPORT(BlendConstant);
 HWY_EXPORT(Modulate);
 HWY_EXPORT(SampleClamped);
 HWY_EXPORT(SampleTaps);
+HWY_EXPORT(WidenR5G6B5);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -427,6 +490,10 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(SampleTaps)(top, bottom, fv, i0, i1, f, out, count);
+}
+
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(WidenR5G6B5)(pixels, out, count);
 }
 
 const char* implementation() {

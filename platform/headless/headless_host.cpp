@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/call_log.h"
-#include "platform/gfx/format.h"
+#include "platform/gfx/span_rows.h"
 
 namespace plat {
 
@@ -90,8 +90,7 @@ bool HeadlessHost::present(const FrameView& frame) {
             const auto* p = reinterpret_cast<const uint32_t*>(row);
             for (int x = 0; x < frame.width; ++x) out[x] = p[x] & 0x00FFFFFFu;
         } else {
-            const auto* p = reinterpret_cast<const uint16_t*>(row);
-            for (int x = 0; x < frame.width; ++x) out[x] = plat::gfx::rgbFromR5G6B5(p[x]);
+            plat::gfx::rows::widenR5G6B5(reinterpret_cast<const uint16_t*>(row), out, frame.width);
         }
     }
     return true;

@@ -187,3 +187,17 @@ TEST(SpanRows, TapSamplingMatchesTheSampler) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every 16-bit value, widened as the format's own conversion widens it.
+TEST(SpanRows, WideningEvery16BitValueMatchesTheFormat) {
+    std::vector<uint16_t> all(65536 + 5);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i * 40503u);
+    std::vector<uint32_t> out(all.size() + 1, kSentinel);
+    rows::widenR5G6B5(all.data(), out.data(), static_cast<int>(all.size()));
+    for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(out[i], rgbFromR5G6B5(all[i])) << i;
+    EXPECT_EQ(out.back(), kSentinel);
+}
+
+}  // namespace
