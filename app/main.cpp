@@ -5,7 +5,6 @@
 
 #include "app/data_folder.h"
 #include "app/shell.h"
-#include "platform/host.h"
 
 #if MARLOVEK_HAVE_SDL
 #include "platform/sdl/sdl_host.h"

@@ -22,7 +22,9 @@ packages=(
     fonts-ipafont-gothic                            # the Japanese face the game's fonts ask for
     libpng-dev                                      # replay tool's frame pictures, desktop icons
     libgtest-dev libbenchmark-dev                   # tests and benchmarks
+    libhwy-dev libpixman-1-dev                      # vectorised pixel loops; pixman beside them in bench_gfx
     xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb; play.sh's display check
+    openbox                                         # the same test under a window manager
     desktop-file-utils                              # install test: desktop-file-validate
     appstream                                       # install test: appstreamcli validate
     dpkg-dev                                        # the Debian package: dpkg-shlibdeps, dpkg-deb

@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/test-scalar.sh  # the pixel tests on the scalar reference build too
 cd build
 ctest --output-on-failure -j2

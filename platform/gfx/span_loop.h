@@ -20,18 +20,6 @@ inline uint32_t argbOf(const int64_t* colour) {
     return out;
 }
 
-inline uint16_t to565(uint32_t rgb) {
-    const uint32_t r = (((rgb >> 16) & 0xFF) * 31 + 127) / 255;
-    const uint32_t g = (((rgb >> 8) & 0xFF) * 63 + 127) / 255;
-    const uint32_t b = ((rgb & 0xFF) * 31 + 127) / 255;
-    return static_cast<uint16_t>(r << 11 | g << 5 | b);
-}
-
-inline uint32_t from565(uint16_t v) {
-    const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
-    return ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
-}
-
 // The attributes of one triangle, stepped along a span.
 struct TriangleSource {
     ExactValue value[kAttrs];

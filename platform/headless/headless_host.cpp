@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/call_log.h"
 #include "platform/gfx/format.h"
 
 namespace plat {
@@ -12,7 +13,7 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config) : config_(config) {
 }
 
 bool HeadlessHost::openWindow(const char* captionUtf8) {
-    note("openWindow");
+    noteCall("openWindow");
     if (!config_.display) return false;
     caption_ = captionUtf8 ? captionUtf8 : "";
     active_ = config_.activeAtStart;
@@ -63,7 +64,7 @@ bool HeadlessHost::readKeyboard(uint8_t state[256]) {
 }
 
 bool HeadlessHost::openPresenter(bool accelerated) {
-    note(accelerated ? "openPresenter(accelerated)" : "openPresenter(software)");
+    noteCall(accelerated ? "openPresenter(accelerated)" : "openPresenter(software)");
     const bool ok = accelerated ? config_.acceleratedPresenter : config_.softwarePresenter;
     if (ok) {
         presenterOpen_ = true;
@@ -73,7 +74,7 @@ bool HeadlessHost::openPresenter(bool accelerated) {
 }
 
 void HeadlessHost::closePresenter() {
-    note("closePresenter");
+    noteCall("closePresenter");
     presenterOpen_ = false;
 }
 
@@ -97,7 +98,7 @@ bool HeadlessHost::present(const FrameView& frame) {
 }
 
 bool HeadlessHost::openAudio(int sampleRate, AudioSource* source) {
-    note("openAudio");
+    noteCall("openAudio");
     if (!config_.audio) return false;
     audioSource_ = source;
     audioRate_ = sampleRate;
@@ -105,7 +106,7 @@ bool HeadlessHost::openAudio(int sampleRate, AudioSource* source) {
 }
 
 void HeadlessHost::closeAudio() {
-    note("closeAudio");
+    noteCall("closeAudio");
     audioSource_ = nullptr;
     audioRate_ = 0;
 }
@@ -115,8 +116,22 @@ void HeadlessHost::sleepMs(int milliseconds) {
     if (milliseconds > 0) sleptMs_ += static_cast<uint64_t>(milliseconds);
 }
 
-void HeadlessHost::note(const char* call) {
-    if (recording_) calls_.emplace_back(call);
+void HeadlessHost::recordCalls(bool on) {
+    if (on == recording_) return;
+    recording_ = on;
+    if (on) {
+        listenToCalls(
+            [](void* self, const char* call) {
+                static_cast<HeadlessHost*>(self)->calls_.emplace_back(call);
+            },
+            this);
+    } else {
+        listenToCalls(nullptr, nullptr);
+    }
+}
+
+HeadlessHost::~HeadlessHost() {
+    recordCalls(false);
 }
 
 }  // namespace plat

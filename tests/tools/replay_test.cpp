@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "tools/replay/frame_list.h"
 #include "tools/replay/script.h"
 
 namespace {
 
 std::string tempPath(const std::string& name) {
-    return std::string(::testing::TempDir()) + "marlovek_" + name;
+    return testing_support::testFile(name);
 }
 
 std::string readFile(const std::string& path) {
@@ -100,6 +101,8 @@ TEST(Arguments, BadArgumentsAndUnreadableScriptsAreRefused) {
         {"--time", "soon"},
         {"--bogus"},
         {"--script", "/nonexistent/script"},
+        {"--script", ::testing::TempDir()},  // a folder
+        {"--script", "/dev/null"},           // not a regular file
         {"--trace-frames", "9-1"},
         {"--shot-frames", "1"},  // no --shots
     };
@@ -188,4 +191,42 @@ TEST(Replay, UnwritableOutputsAreReported) {
     const replay::Outcome outcome = replay::run(options);
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_FALSE(outcome.error.empty());
+}
+
+// A tap is down for its own frame only, however many taps share that frame: seventeen taps on
+// frame 10, the last of them on `right`, leave nothing held on frame 11.
+TEST(Replay, ManyTapsOnOneFrameAreAllReleased) {
+    const std::string script = tempPath("taps.script");
+    {
+        std::ofstream s(script);
+        for (int i = 0; i < 16; ++i) s << "10 tap " << (i % 2 ? "z" : "x") << "\n";
+        s << "10 tap right\n";
+    }
+    replay::Options options;
+    std::string error;
+    const std::string trace = tempPath("taps.jsonl");
+    ASSERT_TRUE(parse({"--frames", "13", "--time", "1", "--script", script, "--trace", trace,
+                       "--trace-frames", "10-12"},
+                      options, error))
+        << error;
+    const replay::Outcome outcome = replay::run(options);
+    EXPECT_EQ(outcome.exitCode, 0);
+    std::istringstream lines(readFile(trace));
+    std::string line;
+    std::vector<std::string> held;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find("\"held\":");
+        ASSERT_NE(at, std::string::npos) << line;
+        held.push_back(line.substr(at, line.find('}', at) - at));
+    }
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_NE(held[0].find("\"direction\":6"), std::string::npos) << held[0];
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NE(held[i].find("\"direction\":5"), std::string::npos)
+            << "frame " << 10 + i << ": " << held[i];
+        EXPECT_NE(held[i].find("\"a\":0"), std::string::npos) << held[i];
+        EXPECT_NE(held[i].find("\"b\":0"), std::string::npos) << held[i];
+    }
+    std::remove(script.c_str());
+    std::remove(trace.c_str());
 }

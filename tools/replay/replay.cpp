@@ -1,8 +1,10 @@
 #include "tools/replay/replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -99,9 +101,13 @@ class Run : public plat::HeadlessHost::Driver {
         }
         if (!options_.audioPath.empty()) pullAudio();
         if (options_.onFrame) options_.onFrame(frame, host_.lastFrame());
-        // A tapped key is down for its own frame only.
-        for (int i = 0; i < tapCount_; ++i) host_.setKey(taps_[i], false);
-        tapCount_ = 0;
+        // A tapped key is down for its own frame only, however many taps shared the frame.
+        if (anyTap_) {
+            for (int scan = 0; scan < 256; ++scan)
+                if (tapped_[scan]) host_.setKey(static_cast<uint8_t>(scan), false);
+            std::fill(std::begin(tapped_), std::end(tapped_), false);
+            anyTap_ = false;
+        }
     }
 
     void onSound(int slot) { sounds_.add(slot); }
@@ -128,8 +134,10 @@ class Run : public plat::HeadlessHost::Driver {
             case Action::Tap:
                 host_.setKey(e.key.scanCode, true);
                 if (e.key.virtualKey) host_.pressWindowKey(e.key.virtualKey);
-                if (e.action == Action::Tap && tapCount_ < kMaxTaps)
-                    taps_[tapCount_++] = e.key.scanCode;
+                if (e.action == Action::Tap) {
+                    tapped_[e.key.scanCode] = true;
+                    anyTap_ = true;
+                }
                 break;
             case Action::Release:
                 host_.setKey(e.key.scanCode, false);
@@ -145,15 +153,14 @@ class Run : public plat::HeadlessHost::Driver {
         }
     }
 
-    static constexpr int kMaxTaps = 16;
     const Options& options_;
     plat::HeadlessHost& host_;
     size_t next_ = 0;
     uint64_t frames_ = 0;
     uint64_t pauseLeft_ = 0;
     bool closeSent_ = false;
-    uint8_t taps_[kMaxTaps] = {};
-    int tapCount_ = 0;
+    bool tapped_[256] = {};  // by scan code: keys to release after the frame
+    bool anyTap_ = false;
     FrameSounds sounds_;
     FILE* trace_ = nullptr;
     WavWriter wav_;

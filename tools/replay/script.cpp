@@ -1,6 +1,10 @@
 #include "tools/replay/script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -106,6 +110,17 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
 }
 
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
+    // Only a regular file is a script: a folder would read as empty, a device or a pipe might
+    // never end.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        error = "cannot read script '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "script '" + path + "' is not a regular file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read script '" + path + "'";
