@@ -106,27 +106,4 @@ void x11PlaceWindow(SDL_Window* window, int x, int y, int width, int height) {
 #endif
 }
 
-bool x11WindowRect(SDL_Window* window, int& x, int& y, int& width, int& height) {
-#if MARLOVEK_HAVE_X11
-    Display* display;
-    Window xwindow;
-    if (!x11Info(window, display, xwindow)) return false;
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(display, xwindow, &a)) return false;
-    Window child;
-    if (!XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, &x, &y, &child))
-        return false;
-    width = a.width;
-    height = a.height;
-    return true;
-#else
-    (void)window;
-    (void)x;
-    (void)y;
-    (void)width;
-    (void)height;
-    return false;
-#endif
-}
-
 }  // namespace plat

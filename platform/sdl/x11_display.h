@@ -15,7 +15,5 @@ bool x11DirectRendering(SDL_Window* window);
 bool x11WindowManager(SDL_Window* window);
 // Moves and sizes the window's X window itself and raises it (the job of a window manager).
 void x11PlaceWindow(SDL_Window* window, int x, int y, int width, int height);
-// The window's outer position and size as the X server has them; false if unknown.
-bool x11WindowRect(SDL_Window* window, int& x, int& y, int& width, int& height);
 
 }  // namespace plat

@@ -4,9 +4,10 @@
 # the right sizes, manual pages, --version and --help, and the installed game started from a
 # working folder without res/: it finds its data and opens its window with the title scene
 # (under Xvfb), and without any display it ends at once instead of waiting on a message box.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR INSTALL_PREFIX VERSION
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR INSTALL_PREFIX VERSION sdl|none
+#   (none: the build has no real window, so the installed game is not started)
 set -u
-build=$1 source=$2 prefix=$3 version=$4
+build=$1 source=$2 prefix=$3 version=$4 host=$5
 here=$(dirname "$(readlink -f "$0")")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -101,6 +102,11 @@ no_library_noise() {
         fail "$2 printed library noise: $noise"
     return 0
 }
+
+if [ "$host" != sdl ]; then
+    echo "install test: passed (this build has no real window; the installed game was not started)"
+    exit 0
+fi
 
 # Started from a folder without res/ and no display at all: the data is found beside the
 # installed executable's prefix, graphics cannot start, and the game ends promptly with the

@@ -2,7 +2,6 @@
 // screen, and a device lost in full screen while the application is in the background.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "render/graphics.h"
 #include "render/graphics_objects.h"
 #include "support/shell_harness.h"
+#include "support/temp_folder.h"
 
 using testing_support::ShellHarness;
 
@@ -49,25 +49,17 @@ Rebuilt look(const ShellHarness& shell) {
     return r;
 }
 
-// Runs the test in an empty folder (no res/), and comes back.
+// Runs the test in an empty temporary folder (no res/), and comes back.
 class EmptyFolder {
   public:
-    EmptyFolder() {
-        char pattern[] = "/tmp/marlovek-render-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        if (made) dir_ = made;
-        previous_ = std::filesystem::current_path();
-        if (!dir_.empty()) std::filesystem::current_path(dir_);
+    EmptyFolder() : previous_(std::filesystem::current_path()) {
+        if (!folder_.path().empty()) std::filesystem::current_path(folder_.path());
     }
-    ~EmptyFolder() {
-        std::filesystem::current_path(previous_);
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
+    ~EmptyFolder() { std::filesystem::current_path(previous_); }
 
   private:
+    testing_support::TempFolder folder_{"render"};
     std::filesystem::path previous_;
-    std::string dir_;
 };
 
 TEST(RenderShell, MissingSheetShowsItsPathAtStartAndEveryResetAndTheGameRuns) {

@@ -24,9 +24,20 @@ finish() { for p in $pid $other $wmpid; do kill "$p" 2>/dev/null; done; }
 fail() { echo "window test: $*"; echo "--- game's standard error (tail):"; tail -n 5 "$out/stderr.txt"; finish; exit 1; }
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+# Another window, to take the focus later; under a window manager it also tells when the manager
+# is at work (it frames the window), before the game starts.
+xev -name marlovek-test-other >/dev/null 2>&1 &
+other=$!
+owid=$(timeout 10 xdotool search --sync --name '^marlovek-test-other$' | head -n 1)
+[ -n "$owid" ] || fail "no other window to give the focus to"
 if [ "$wm" = wm ]; then
-    openbox >/dev/null 2>&1 & wmpid=$!
-    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    openbox >/dev/null 2>&1 &
+    wmpid=$!
+    for _ in $(seq 100); do
+        xprop -id "$owid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
+        sleep 0.1
+    done
+    xprop -id "$owid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' || fail "openbox did not start"
 fi
 
 "$game" 2>"$out/stderr.txt" &
@@ -107,14 +118,9 @@ from=$(loglines); taps 10; sleep 0.5
 n=$(presses "$from"); [ "$n" -eq 10 ] || fail "$n of 10 quick taps in play were seen"
 
 # Another window has the focus: the game waits quietly.
-xev -name marlovek-test-other >/dev/null 2>&1 &
-other=$!
-owid=$(timeout 10 xdotool search --sync --name '^marlovek-test-other$' | head -n 1)
-[ -n "$owid" ] || fail "no other window to give the focus to"
 if [ "$wm" = wm ]; then xdotool windowactivate --sync "$owid" 2>/dev/null; else xdotool windowfocus --sync "$owid"; fi
 sleep 0.5
 quiet "focus elsewhere"
-kill "$other"; other=""
 if [ "$wm" = wm ]; then
     xdotool windowactivate --sync "$wid" 2>/dev/null; sleep 0.3
     xdotool windowminimize --sync "$wid" 2>/dev/null; sleep 0.5
