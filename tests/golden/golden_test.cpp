@@ -9,13 +9,11 @@
 // MARLOVEK_WRITE_GOLDENS=1); see docs/GRAPHICS.md.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,11 +21,10 @@
 
 #include "gfx/gfx_fixture.h"
 #include "gfx/random_rectangles.h"
+#include "support/temp_folder.h"
 #include "tools/replay/replay.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kSource = MARLOVEK_SOURCE_DIR;
 const std::string kGoldenDir = kSource + "/tests/golden/";
@@ -77,25 +74,6 @@ std::string hex(uint64_t v) {
     std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(v));
     return s;
 }
-
-// A per-test temporary folder, removed at the end.
-class TempDir {
-  public:
-    explicit TempDir(const std::string& name) {
-        path_ = fs::temp_directory_path() /
-                ("marlovek-golden-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
 
 std::vector<std::string> readLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -154,7 +132,7 @@ struct Game {
 
 // Runs a game and hashes each frame's trace line and presented picture.
 void checkGame(const Game& game) {
-    TempDir dir(game.name);
+    testing_support::TempFolder dir(std::string("golden-") + game.name);
     replay::Options options;
     options.frames = game.frames;
     options.timeGiven = true;
