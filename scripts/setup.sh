@@ -13,6 +13,9 @@ packages=(
     libpng-dev                                      # replay tool's frame pictures
     libgtest-dev libbenchmark-dev                   # tests and benchmarks
     xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb
+    clang                                           # the sanitized build and the fuzz targets
+    libclang-rt-14-dev                              # clang's sanitizer and libFuzzer runtimes
+    llvm                                            # llvm-symbolizer: sanitizer reports with lines
 )
 missing=()
 for p in "${packages[@]}"; do
