@@ -1,20 +1,38 @@
-// The software device drawing what the game draws: a full-screen additive quad, rotated
-// sprites and a frame of mixed sprites, each through drawPrimitiveUp as the sprite batch
-// calls it.
+// The software device drawing what the game draws: full-screen additive quads and fades,
+// rotated sprites and a frame of mixed sprites, each through drawPrimitiveUp as the sprite
+// batch calls it. Where pixman is found, the same work done by pixman (the SIMD pixel library
+// of X servers and cairo) runs in the same program, and the ratios are printed at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#if MARLOVEK_HAVE_PIXMAN
+#include <pixman.h>
+#endif
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/graphics_system.h"
+#include "platform/gfx/span_rows.h"
 #include "platform/headless/headless_host.h"
 #include "platform/window.h"
 
 using namespace plat::gfx;
 
 namespace {
+
+// The sprite sheet's texels: a pattern with transparent black holes, and the white texel at
+// (1, 129) with white neighbours that fills stretch.
+uint32_t sheetTexel(uint32_t x, uint32_t y) {
+    if (x < 3 && y >= 128 && y < 131) return 0xFFFFFFFFu;
+    const uint32_t rgb = (x * 7 + y * 3) % 5 == 0 ? 0 : (x << 16 | y << 8 | (x ^ y));
+    return rgb ? 0xFF000000u | rgb : 0;
+}
 
 // A windowed 320 x 240 device on the headless host with a 256 x 256 sprite sheet whose black
 // texels are transparent.
@@ -38,8 +56,7 @@ class Scene {
         sheet_->lockRect(0, r, nullptr, 0);
         for (uint32_t y = 0; y < 256; ++y)
             for (uint32_t x = 0; x < 256; ++x) {
-                const uint32_t rgb = (x * 7 + y * 3) % 5 == 0 ? 0 : (x << 16 | y << 8 | (x ^ y));
-                const uint32_t v = rgb ? 0xFF000000u | rgb : 0;
+                const uint32_t v = sheetTexel(x, y);
                 std::memcpy(static_cast<uint8_t*>(r.bits) + y * r.pitch + x * 4, &v, 4);
             }
         sheet_->unlockRect(0);
@@ -126,13 +143,27 @@ void FullScreenAdditiveQuad(benchmark::State& st) {
 }
 BENCHMARK(FullScreenAdditiveQuad)->Unit(benchmark::kMicrosecond);
 
+// One texel stretched over the whole screen, added (ONE/ONE): an additive solid colour.
+void FullScreenAdditiveSolid(benchmark::State& st) {
+    Scene scene;
+    scene.additive(true);
+    for (auto _ : st) {
+        scene.begin();
+        scene.fill(0, 0, 320, 240, 0xFF102030u);
+        scene.end();
+        benchmark::DoNotOptimize(scene.pixel(160, 120));
+    }
+    st.SetItemsProcessed(st.iterations() * 320 * 240);
+}
+BENCHMARK(FullScreenAdditiveSolid)->Unit(benchmark::kMicrosecond);
+
 // One texel stretched over the whole screen with alpha 0x80: the fade overlay.
 void FullScreenFade(benchmark::State& st) {
     Scene scene;
     scene.additive(false);
     for (auto _ : st) {
         scene.begin();
-        scene.sprite(1, 129, 2, 130, 320, 240, 0, 0, 0, 0, 0, 0x80000000u);
+        scene.fill(0, 0, 320, 240, 0x80000000u);
         scene.end();
         benchmark::DoNotOptimize(scene.pixel(160, 120));
     }
@@ -198,6 +229,160 @@ void GameFrame(benchmark::State& st, Format backBuffer) {
 BENCHMARK_CAPTURE(GameFrame, x8r8g8b8, Format::X8R8G8B8)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(GameFrame, r5g6b5, Format::R5G6B5)->Unit(benchmark::kMicrosecond);
 
+#if MARLOVEK_HAVE_PIXMAN
+// The same work through pixman, into a 320 x 240 x8r8g8b8 image cleared the same way.
+class PixmanScene {
+  public:
+    PixmanScene() : pixels_(320 * 240, 0xFF000000u), sheet_(256 * 256) {
+        dst_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, 320, 240, pixels_.data(), 320 * 4);
+        // pixman takes premultiplied alpha.
+        for (uint32_t y = 0; y < 256; ++y)
+            for (uint32_t x = 0; x < 256; ++x) {
+                const uint32_t v = sheetTexel(x, y), a = v >> 24;
+                uint32_t p = a << 24;
+                for (int sh = 0; sh < 24; sh += 8) p |= ((v >> sh & 0xFF) * a + 127) / 255 << sh;
+                sheet_[y * 256 + x] = p;
+            }
+    }
+    ~PixmanScene() { pixman_image_unref(dst_); }
+    void clear() { std::fill(pixels_.begin(), pixels_.end(), 0xFF000000u); }
+    void solid(pixman_op_t op, uint32_t argb) {
+        const auto c16 = [&](int sh) { return static_cast<uint16_t>((argb >> sh & 0xFF) * 0x101); };
+        const uint32_t a = argb >> 24;
+        // premultiplied colour
+        const auto pm = [&](int sh) {
+            return static_cast<uint16_t>(((argb >> sh & 0xFF) * a + 127) / 255 * 0x101);
+        };
+        pixman_color_t colour{pm(16), pm(8), pm(0), c16(24)};
+        pixman_image_t* src = pixman_image_create_solid_fill(&colour);
+        pixman_image_composite32(op, src, nullptr, dst_, 0, 0, 0, 0, 0, 0, 320, 240);
+        pixman_image_unref(src);
+    }
+    // A 30 x 30 source rectangle of the sheet turned by `angle` about its centre, its top-left
+    // corner at (tx, ty) before turning, bilinear, over the picture: pixman composites the
+    // turned square's bounding box (texels beyond the rectangle read as transparent).
+    void turnedSprite(int left, int top, double angle, double tx, double ty) {
+        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 30, 30,
+                                                       sheet_.data() + top * 256 + left, 256 * 4);
+        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+        // Destination point p maps to the source at R(-angle)(p - (t + c)) + c, c = (15, 15).
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double cx = tx + 15, cy = ty + 15;
+        pixman_transform_t t;
+        // The forward turn on the screen is (x c + y s, -x s + y c); its inverse is the transpose.
+        const auto fx = [](double v) { return pixman_double_to_fixed(v); };
+        t.matrix[0][0] = fx(c);
+        t.matrix[0][1] = fx(-s);
+        t.matrix[0][2] = fx(-(c * cx - s * cy) + 15);
+        t.matrix[1][0] = fx(s);
+        t.matrix[1][1] = fx(c);
+        t.matrix[1][2] = fx(-(s * cx + c * cy) + 15);
+        t.matrix[2][0] = 0;
+        t.matrix[2][1] = 0;
+        t.matrix[2][2] = pixman_fixed_1;
+        pixman_image_set_transform(src, &t);
+        const double r = 15 * (std::fabs(c) + std::fabs(s));
+        const int x0 = static_cast<int>(std::floor(cx - r)),
+                  y0 = static_cast<int>(std::floor(cy - r));
+        const int x1 = static_cast<int>(std::ceil(cx + r)),
+                  y1 = static_cast<int>(std::ceil(cy + r));
+        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst_, x0, y0, 0, 0, x0, y0, x1 - x0,
+                                 y1 - y0);
+        pixman_image_unref(src);
+    }
+    uint32_t pixel(int x, int y) const { return pixels_[y * 320 + x]; }
+
+  private:
+    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t> sheet_;
+    pixman_image_t* dst_ = nullptr;
+};
+
+void PixmanAddSolid(benchmark::State& st) {
+    PixmanScene scene;
+    for (auto _ : st) {
+        scene.clear();
+        scene.solid(PIXMAN_OP_ADD, 0xFF102030u);
+        benchmark::DoNotOptimize(scene.pixel(160, 120));
+    }
+}
+BENCHMARK(PixmanAddSolid)->Unit(benchmark::kMicrosecond);
+
+void PixmanOverSolid(benchmark::State& st) {
+    PixmanScene scene;
+    for (auto _ : st) {
+        scene.clear();
+        scene.solid(PIXMAN_OP_OVER, 0x80000000u);
+        benchmark::DoNotOptimize(scene.pixel(160, 120));
+    }
+}
+BENCHMARK(PixmanOverSolid)->Unit(benchmark::kMicrosecond);
+
+void PixmanRotatedSprites(benchmark::State& st) {
+    PixmanScene scene;
+    for (auto _ : st) {
+        scene.clear();
+        for (int i = 0; i < 200; ++i)
+            scene.turnedSprite(30 * (i % 8), 30 * (i / 8 % 8), 0.1 + 0.031 * i, i * 37 % 300,
+                               i * 53 % 220);
+        benchmark::DoNotOptimize(scene.pixel(160, 120));
+    }
+}
+BENCHMARK(PixmanRotatedSprites)->Unit(benchmark::kMicrosecond);
+#endif
+
+// Keeps each benchmark's CPU time (the median when repeated) for the table of ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            std::string name = r.benchmark_name();
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            if (median) name = name.substr(0, name.size() - std::string("_median").size());
+            if (median || !cpu_.count(name) || !medians_.count(name)) {
+                cpu_[name] = r.GetAdjustedCPUTime();
+                if (median) medians_[name] = true;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void table() const {
+        const char* pairs[][3] = {
+            {"full-screen additive solid quad / ADD solid", "FullScreenAdditiveSolid",
+             "PixmanAddSolid"},
+            {"full-screen fade / OVER solid", "FullScreenFade", "PixmanOverSolid"},
+            {"200 turned 30x30 bilinear sprites / OVER bilinear", "RotatedSprites",
+             "PixmanRotatedSprites"},
+        };
+        std::printf("\npixel loops: %s\n", plat::gfx::rows::implementation());
+        std::printf("%-52s %10s %10s %8s\n", "work", "ours us", "pixman us", "ratio");
+        for (const auto& p : pairs) {
+            const auto ours = cpu_.find(p[1]), theirs = cpu_.find(p[2]);
+            if (ours == cpu_.end() || theirs == cpu_.end()) continue;
+            // ratio = pixman time / our time: at least 1 means as fast or faster
+            std::printf("%-52s %10.1f %10.1f %8.2f\n", p[0], ours->second, theirs->second,
+                        theirs->second / ours->second);
+        }
+        const auto a = cpu_.find("GameFrame/x8r8g8b8"), b = cpu_.find("GameFrame/r5g6b5");
+        if (a != cpu_.end() && b != cpu_.end())
+            std::printf("game frame R5G6B5 / X8R8G8B8: %.2f\n", b->second / a->second);
+    }
+
+  private:
+    std::map<std::string, double> cpu_;
+    std::map<std::string, bool> medians_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.table();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -66,6 +66,10 @@ class Host {
     virtual void pumpEvents() = 0;
     // Next pending event, or false when none is waiting. Never blocks.
     virtual bool pollEvent(HostEvent& event) = 0;
+    // Waits up to `timeoutMs` for the operating system to have something to say (returns at
+    // once when it does), so an inactive application does not spin. A host that has nothing to
+    // wait for returns at once.
+    virtual void waitForEvents(int /*timeoutMs*/) {}
     virtual void showCursor(bool visible) = 0;
     // Modal message box with an OK button; texts in UTF-8.
     virtual void messageBox(const char* textUtf8, const char* captionUtf8) = 0;
@@ -94,11 +98,6 @@ class Host {
     // Calendar time in whole seconds since the epoch.
     virtual int64_t calendarTime() = 0;
     virtual void sleepMs(int milliseconds) = 0;
-
-    // --- Instrumentation ---
-    // Names a platform call as it happens (start-up and shutdown steps); the headless host can
-    // record them for tests, the real host ignores them.
-    virtual void note(const char* /*call*/) {}
 };
 
 // The host the platform services use. Set once before the game starts.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/call_log.h"
 #include "platform/host.h"
 
 namespace plat {
@@ -13,7 +14,7 @@ KeyboardFaults& keyboardFaults() {
 }
 
 Result createInputSystem(InputSystem** out) {
-    host().note("createInputSystem");
+    noteCall("createInputSystem");
     if (!out) return kInvalidArg;
     *out = nullptr;
     if (keyboardFaults().createSystem) return kFail;
@@ -22,7 +23,7 @@ Result createInputSystem(InputSystem** out) {
 }
 
 Result InputSystem::createKeyboard(KeyboardDevice** out) {
-    host().note("createKeyboard");
+    noteCall("createKeyboard");
     if (!out) return kInvalidArg;
     *out = nullptr;
     if (keyboardFaults().createDevice || !host().keyboardAvailable()) return kFail;
@@ -55,7 +56,7 @@ Result KeyboardDevice::acquire() {
 }
 
 Result KeyboardDevice::unacquire() {
-    host().note("unacquireKeyboard");
+    noteCall("unacquireKeyboard");
     if (!acquired_) return kFalse;
     acquired_ = false;
     return kOk;

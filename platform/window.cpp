@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/call_log.h"
 #include "platform/cp932.h"
 #include "platform/host.h"
 
@@ -22,6 +23,8 @@ constexpr int kMaxClasses = 4;
 constexpr int kMaxWindows = 4;
 constexpr int kQueueCapacity = 256;
 constexpr size_t kNameCapacity = 64;
+// The longest nap of an inactive message loop between two looks at the host.
+constexpr int kInactiveWaitMs = 100;
 
 struct ClassEntry {
     bool inUse = false;
@@ -110,7 +113,7 @@ uint32_t effectiveStyle(uint32_t windowStyle) {
 }  // namespace
 
 bool registerClass(const WindowClass& windowClass) {
-    host().note("registerClass");
+    noteCall("registerClass");
     if (!windowClass.className || !*windowClass.className) return false;
     if (std::strlen(windowClass.className) >= kNameCapacity) return false;
     for (const ClassEntry& c : state.classes)
@@ -128,7 +131,7 @@ bool registerClass(const WindowClass& windowClass) {
 
 WindowHandle createWindow(const char* className, const char* caption, uint32_t windowStyle, int x,
                           int y, int width, int height) {
-    host().note("createWindow");
+    noteCall("createWindow");
     const ClassEntry* cls = nullptr;
     for (const ClassEntry& c : state.classes)
         if (c.inUse && className && std::strcmp(c.name, className) == 0) cls = &c;
@@ -172,7 +175,7 @@ WindowHandle createWindow(const char* className, const char* caption, uint32_t w
 }
 
 void showWindow(WindowHandle window) {
-    host().note("showWindow");
+    noteCall("showWindow");
     Window* w = liveWindow(window);
     if (!w) return;
     w->style |= style::Visible;
@@ -184,12 +187,12 @@ void showWindow(WindowHandle window) {
 }
 
 void updateWindow(WindowHandle window) {
-    host().note("updateWindow");
+    noteCall("updateWindow");
     (void)window;  // the picture is repainted by the next presentation
 }
 
 bool setWindowPos(WindowHandle window, int x, int y, int width, int height) {
-    host().note("setWindowPos");
+    noteCall("setWindowPos");
     Window* w = liveWindow(window);
     if (!w) return false;
     Rect frame{0, 0, 0, 0};
@@ -226,6 +229,12 @@ void adjustWindowRect(Rect& rect, uint32_t windowStyle) {
 
 bool peekMessage(Message& out) {
     gatherHostEvents();
+    if (state.count == 0 && !state.quitPosted && !state.activeReported) {
+        // Inactive with nothing to do: nap until the host has news instead of spinning. The
+        // loop still takes one message per turn and runs no frame; it only turns more slowly.
+        host().waitForEvents(kInactiveWaitMs);
+        gatherHostEvents();
+    }
     if (state.count > 0) {
         out = state.queue[state.head];
         state.head = (state.head + 1) % kQueueCapacity;
@@ -279,7 +288,7 @@ intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, in
 }
 
 void messageBox(const char* text, const char* caption) {
-    host().note("messageBox");
+    noteCall("messageBox");
     char textUtf8[1024];
     char captionUtf8[256];
     cp932ToUtf8(text, textUtf8, sizeof textUtf8);
@@ -292,7 +301,7 @@ void messageBox(const char* text, const char* caption) {
 }
 
 int showCursor(bool show) {
-    host().note(show ? "showCursor(1)" : "showCursor(0)");
+    noteCall(show ? "showCursor(1)" : "showCursor(0)");
     state.cursorCount += show ? 1 : -1;
     host().showCursor(state.cursorCount >= 0);
     return state.cursorCount;
@@ -304,16 +313,6 @@ bool applicationActive() {
 
 uint64_t deactivationCount() {
     return state.deactivations;
-}
-
-WindowHandle currentWindow() {
-    return liveWindow(state.lastWindow);
-}
-
-void clientSize(WindowHandle window, int& width, int& height) {
-    Window* w = liveWindow(window);
-    width = w ? w->clientWidth : 0;
-    height = w ? w->clientHeight : 0;
 }
 
 void resetWindowing() {

@@ -5,10 +5,13 @@
 // Semantics the game relies on:
 //  - creating a window delivers `Create` to its procedure inside `createWindow`, and a visible
 //    window delivers `ActivateApp` when the application is active;
-//  - `peekMessage` takes at most one message per call and never blocks;
+//  - `peekMessage` takes at most one message per call; it never blocks while the application
+//    is active, and while it is inactive with nothing queued it waits briefly for the host;
 //  - closing the window delivers `Close` through the queue; the default procedure then destroys
 //    the window, which sends `Destroy`;
-//  - `postQuitMessage` queues `Quit`, taken after every message already queued.
+//  - `postQuitMessage` queues `Quit`, taken after every message already queued;
+//  - the window does not draw: the graphics device hands finished frames to the host, which
+//    shows them in the window's client area (or the full screen).
 
 #include <cstdint>
 
@@ -96,13 +99,15 @@ void adjustWindowRect(Rect& rect, uint32_t windowStyle);
 constexpr int kFrameBorder = 3;
 constexpr int kCaptionHeight = 19;
 
-// Takes the next message, if any. First gathers what the host reports.
+// Takes the next message, if any. First gathers what the host reports; while the application
+// is inactive and nothing is queued, first waits up to a tenth of a second for the host.
 bool peekMessage(Message& out);
 void translateMessage(const Message& message);
 intptr_t dispatchMessage(const Message& message);
 intptr_t defWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void postQuitMessage(int exitCode);
-// Queues a message for the window (used by hosts and tests).
+// Queues a message for the window, behind those already queued (a full queue of 256 drops it).
+// What the host reports (activation, close, key-down) is queued the same way.
 void postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Sends a message straight to the window procedure.
 intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
@@ -119,11 +124,6 @@ bool applicationActive();
 // How many times the application has gone to the background. A full-screen graphics device
 // compares it across calls: a deactivation it did not see while it happened still loses it.
 uint64_t deactivationCount();
-
-// The window the game created last (null before); the graphics device presents through it.
-WindowHandle currentWindow();
-// The client size the window was last given.
-void clientSize(WindowHandle window, int& width, int& height);
 
 // Forgets every class, window and queued message (tests start each case from nothing).
 void resetWindowing();

@@ -5,7 +5,6 @@
 
 #include "app/shell.h"
 #include "platform/gfx/graphics_system.h"
-#include "platform/host.h"
 #include "platform/window.h"
 #include "render/facility/sprite_batch.h"
 #include "render/facility/texture_loader.h"
@@ -54,7 +53,6 @@ void buildPresentParams() {
 }
 
 plat::Result createDevice(plat::gfx::DeviceType type) {
-    plat::host().note("createDevice");
     // The device may fill in parameters; each attempt starts from the same request.
     buildPresentParams();
     return graphicsSystem->createDevice(type, mainWindow,
@@ -102,12 +100,10 @@ void loadTexture(const char* path, int slot) {
 }
 
 void loadSpriteSheet() {
-    plat::host().note("loadSpriteSheet");
     loadTexture(kSpriteSheetPath, 0);
 }
 
 void resetGraphics() {
-    plat::host().note("resetGraphics");
     buildPresentParams();
     plat::releaseRef(textureSlots[0]);
     releaseFonts();
@@ -129,7 +125,6 @@ bool deviceFault(bool any) {
 }
 
 void releaseGraphics() {
-    plat::host().note("releaseGraphics");
     releaseFonts();
     plat::releaseRef(textureSlots[0]);
     plat::releaseRef(singleDrawBatch);

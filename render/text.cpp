@@ -1,6 +1,5 @@
 // The text operations: the three fonts and drawText.
 
-#include "platform/host.h"
 #include "render/draw.h"
 #include "render/facility/text_font.h"
 #include "render/graphics.h"
@@ -19,7 +18,6 @@ constexpr int32_t kFontWeights[kTextFontCount] = {
 }  // namespace
 
 void createFonts() {
-    plat::host().note("createFonts");
     // The descriptions live only for this call: each text font keeps its own copy.
     plat::text::FontDesc descs[kTextFontCount];
     for (int i = 0; i < kTextFontCount; ++i)

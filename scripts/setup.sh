@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those missing), then
-# configures and builds into build/. Usage: scripts/setup.sh [extra cmake arguments]
+# configures and builds into build/.
+# Usage: scripts/setup.sh [--target NAME]... [extra cmake arguments]
+#   With --target, only the named targets are built (scripts/play.sh builds just the game);
+#   without, everything: the game, the tools, every test and the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+targets=()
+while [ $# -gt 0 ] && [ "$1" = "--target" ]; do
+    [ $# -ge 2 ] || { echo "setup: --target needs a name" >&2; exit 2; }
+    targets+=("$2")
+    shift 2
+done
 
 # One package a line, each with what needs it.
 packages=(
@@ -10,9 +20,15 @@ packages=(
     libsdl2-dev                                     # the real window, keys and sound
     libfreetype-dev libfontconfig-dev               # text
     fonts-ipafont-gothic                            # the Japanese face the game's fonts ask for
-    libpng-dev                                      # replay tool's frame pictures
+    libpng-dev                                      # replay tool's frame pictures, desktop icons
     libgtest-dev libbenchmark-dev                   # tests and benchmarks
-    xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb
+    libhwy-dev libpixman-1-dev                      # vectorised pixel loops; pixman beside them in bench_gfx
+    xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb; play.sh's display check
+    openbox                                         # the same test under a window manager
+    desktop-file-utils                              # install test: desktop-file-validate
+    appstream                                       # install test: appstreamcli validate
+    dpkg-dev                                        # the Debian package: dpkg-shlibdeps, dpkg-deb
+    file                                            # package test: what the installed files are
     clang                                           # the sanitized build and the fuzz targets
     libclang-rt-14-dev                              # clang's sanitizer and libFuzzer runtimes
     llvm                                            # llvm-symbolizer: sanitizer reports with lines
@@ -30,4 +46,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build -G Ninja "$@" > build.log 2>&1 || { cat build.log; exit 1; }
-cmake --build build
+if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build build --target "${targets[@]}"
+else
+    cmake --build build
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and every test, in stages:
-#   1. set-up and the build (scripts/setup.sh);
+#   1. set-up and the build (scripts/setup.sh), and the pixel tests on the scalar reference
+#      build (scripts/test-scalar.sh);
 #   2. the build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/; clang, which
 #      also builds the fuzz targets, else the default compiler);
 #   3. each fuzz target for a short run (when clang is there);
@@ -60,6 +61,7 @@ suite() {
 }
 
 setup_and_build
+scripts/test-scalar.sh  # the pixel tests on the scalar reference build too
 if [ "$sanitized" != 0 ]; then
     sanitized_build
     if [ "$fuzz_seconds" != 0 ]; then fuzz_short; fi

@@ -9,7 +9,6 @@
 
 #include "app/shell.h"
 #include "platform/audio/sound_device.h"
-#include "platform/host.h"
 #include "platform/riff.h"
 
 namespace {
@@ -111,7 +110,6 @@ bool loadWave(const char* path, int slot) {
 }  // namespace
 
 bool initSound() {
-    plat::host().note("initSound");
     plat::releaseRef(soundDevice);
     if (plat::createSoundDevice(&soundDevice) != plat::kOk) return false;
     // The device stays in use even if the level is refused.
@@ -133,7 +131,6 @@ void playSound(int slot) {
 }
 
 void releaseSound() {
-    plat::host().note("releaseSound");
     for (plat::SoundBuffer*& buffer : soundSlots) plat::releaseRef(buffer);
     plat::releaseRef(soundDevice);
 }

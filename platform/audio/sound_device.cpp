@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/audio/pcm_convert.h"
+#include "platform/call_log.h"
 #include "platform/host.h"
 
 namespace plat {
@@ -16,7 +17,7 @@ SoundFaults& soundFaults() {
 // --- Device ---
 
 Result createSoundDevice(SoundDevice** out) {
-    host().note("createSoundDevice");
+    noteCall("createSoundDevice");
     if (!out) return kInvalidArg;
     *out = nullptr;
     if (soundFaults().createDevice) return kSoundNoDriver;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/call_log.h"
 #include "platform/gfx/rasteriser.h"
 #include "platform/gfx/state_block.h"
 #include "platform/host.h"
@@ -84,6 +85,7 @@ Result Device::testCooperativeLevel() {
 }
 
 Result Device::reset(PresentParams& params) {
+    noteCall("resetDevice");
     if (lost() && loss_ == Loss::Lost) return kDeviceLost;
     if (recording_ || defaultPoolObjects_ > 0) {
         // Objects of the old device memory are still alive: the device stays unusable until a
@@ -346,6 +348,7 @@ Result Device::createTexture(uint32_t width, uint32_t height, uint32_t levels, u
 }
 
 Result Device::updateTexture(Texture* source, Texture* destination) {
+    noteCall("updateTexture");
     if (!source || !destination || source->pool() != Pool::SystemMemory ||
         destination->pool() != Pool::Default || source->format() != destination->format() ||
         source->width() != destination->width() || source->height() != destination->height() ||

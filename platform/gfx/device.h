@@ -110,7 +110,6 @@ class Device : public RefCounted {
     uint32_t backBufferWidth() const { return width_; }
     uint32_t backBufferHeight() const { return height_; }
     Format backBufferFormat() const { return backFormat_; }
-    bool sceneBegun() const { return inScene_; }
     // Default-pool textures and state blocks alive.
     int defaultPoolObjects() const { return defaultPoolObjects_; }
 

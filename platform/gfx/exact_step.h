@@ -15,6 +15,12 @@ using Wide = __int128;
 
 // floor(n / d) for d > 0, modulo 2^64 when it does not fit.
 inline int64_t floorDiv(Wide n, int64_t d) {
+    if (n == static_cast<int64_t>(n)) {  // the common case, without a 128-bit division
+        const int64_t m = static_cast<int64_t>(n);
+        int64_t q = m / d;
+        if (m % d != 0 && m < 0) --q;
+        return q;
+    }
     Wide q = n / d;
     if (n % d != 0 && n < 0) --q;
     return static_cast<int64_t>(static_cast<unsigned __int128>(q));
@@ -48,6 +54,12 @@ struct ExactValue {
 };
 
 inline ExactValue exactValue(Wide num, int64_t den) {
+    if (num == static_cast<int64_t>(num)) {  // the common case, without a 128-bit division
+        const int64_t n = static_cast<int64_t>(num);
+        int64_t q = n / den;
+        if (n % den != 0 && n < 0) --q;
+        return ExactValue{q, n - q * den};
+    }
     Wide q = num / den;
     if (num % den != 0 && num < 0) --q;
     ExactValue v;

@@ -5,44 +5,69 @@
 namespace plat::gfx {
 namespace {
 
-struct Entry {
-    const char* name;
-    FormatInfo info;
-};
+constexpr Channel ch(int shift, int bits) {
+    return Channel{static_cast<uint8_t>(shift), static_cast<uint8_t>(bits)};
+}
+constexpr Channel none{};
 
-// bits per pixel, alpha, red, green, blue, luminance, palette, compressed
-constexpr Entry kFormats[] = {
-    {"Unknown", {0, 0, 0, 0, 0, false, false, false}},
-    {"A8R8G8B8", {32, 8, 8, 8, 8, false, false, false}},
-    {"X8R8G8B8", {32, 0, 8, 8, 8, false, false, false}},
-    {"A8B8G8R8", {32, 8, 8, 8, 8, false, false, false}},
-    {"X8B8G8R8", {32, 0, 8, 8, 8, false, false, false}},
-    {"A2R10G10B10", {32, 2, 10, 10, 10, false, false, false}},
-    {"A2B10G10R10", {32, 2, 10, 10, 10, false, false, false}},
-    {"G16R16", {32, 0, 16, 16, 0, false, false, false}},
-    {"R8G8B8", {24, 0, 8, 8, 8, false, false, false}},
-    {"R5G6B5", {16, 0, 5, 6, 5, false, false, false}},
-    {"X1R5G5B5", {16, 0, 5, 5, 5, false, false, false}},
-    {"A1R5G5B5", {16, 1, 5, 5, 5, false, false, false}},
-    {"A4R4G4B4", {16, 4, 4, 4, 4, false, false, false}},
-    {"X4R4G4B4", {16, 0, 4, 4, 4, false, false, false}},
-    {"A8R3G3B2", {16, 8, 3, 3, 2, false, false, false}},
-    {"R3G3B2", {8, 0, 3, 3, 2, false, false, false}},
-    {"A8", {8, 8, 0, 0, 0, false, false, false}},
-    {"L8", {8, 0, 8, 8, 8, true, false, false}},
-    {"A8L8", {16, 8, 8, 8, 8, true, false, false}},
-    {"A4L4", {8, 4, 4, 4, 4, true, false, false}},
-    {"L16", {16, 0, 16, 16, 16, true, false, false}},
-    {"P8", {8, 0, 8, 8, 8, false, true, false}},
-    {"A8P8", {16, 8, 8, 8, 8, false, true, false}},
-    {"A16B16G16R16", {64, 16, 16, 16, 16, false, false, false}},
-    {"A32B32G32R32F", {128, 32, 32, 32, 32, false, false, false}},
-    {"DXT1", {4, 1, 5, 6, 5, false, false, true}},
-    {"DXT2", {8, 4, 5, 6, 5, false, false, true}},
-    {"DXT3", {8, 4, 5, 6, 5, false, false, true}},
-    {"DXT4", {8, 8, 5, 6, 5, false, false, true}},
-    {"DXT5", {8, 8, 5, 6, 5, false, false, true}},
-    {"D16", {16, 0, 0, 0, 0, false, false, false}},
+constexpr FormatInfo info(const char* name, int bits, Channel a, Channel r, Channel g, Channel b) {
+    return FormatInfo{name, static_cast<uint8_t>(bits), a, r, g, b, false, false, false, false};
+}
+constexpr FormatInfo luminance(const char* name, int bits, Channel a, Channel l) {
+    FormatInfo f = info(name, bits, a, l, none, none);
+    f.luminance = true;
+    return f;
+}
+constexpr FormatInfo palette(const char* name, int bits, Channel a) {
+    FormatInfo f = info(name, bits, a, none, none, none);
+    f.palette = true;
+    return f;
+}
+constexpr FormatInfo floating(const char* name, int bits, Channel a, Channel r, Channel g,
+                              Channel b) {
+    FormatInfo f = info(name, bits, a, r, g, b);
+    f.floating = true;
+    return f;
+}
+constexpr FormatInfo compressed(const char* name, int bits) {
+    FormatInfo f = info(name, bits, none, none, none, none);
+    f.compressed = true;
+    return f;
+}
+
+// Indexed by Format: name, bits per pixel, then alpha, red, green, blue as (shift, bits).
+constexpr FormatInfo kFormats[] = {
+    info("Unknown", 0, none, none, none, none),
+    info("A8R8G8B8", 32, ch(24, 8), ch(16, 8), ch(8, 8), ch(0, 8)),
+    info("X8R8G8B8", 32, none, ch(16, 8), ch(8, 8), ch(0, 8)),
+    info("A8B8G8R8", 32, ch(24, 8), ch(0, 8), ch(8, 8), ch(16, 8)),
+    info("X8B8G8R8", 32, none, ch(0, 8), ch(8, 8), ch(16, 8)),
+    info("A2R10G10B10", 32, ch(30, 2), ch(20, 10), ch(10, 10), ch(0, 10)),
+    info("A2B10G10R10", 32, ch(30, 2), ch(0, 10), ch(10, 10), ch(20, 10)),
+    info("G16R16", 32, none, ch(0, 16), ch(16, 16), none),
+    info("R8G8B8", 24, none, ch(16, 8), ch(8, 8), ch(0, 8)),
+    info("R5G6B5", 16, none, ch(11, 5), ch(5, 6), ch(0, 5)),
+    info("X1R5G5B5", 16, none, ch(10, 5), ch(5, 5), ch(0, 5)),
+    info("A1R5G5B5", 16, ch(15, 1), ch(10, 5), ch(5, 5), ch(0, 5)),
+    info("A4R4G4B4", 16, ch(12, 4), ch(8, 4), ch(4, 4), ch(0, 4)),
+    info("X4R4G4B4", 16, none, ch(8, 4), ch(4, 4), ch(0, 4)),
+    info("A8R3G3B2", 16, ch(8, 8), ch(5, 3), ch(2, 3), ch(0, 2)),
+    info("R3G3B2", 8, none, ch(5, 3), ch(2, 3), ch(0, 2)),
+    info("A8", 8, ch(0, 8), none, none, none),
+    luminance("L8", 8, none, ch(0, 8)),
+    luminance("A8L8", 16, ch(8, 8), ch(0, 8)),
+    luminance("A4L4", 8, ch(4, 4), ch(0, 4)),
+    luminance("L16", 16, none, ch(0, 16)),
+    palette("P8", 8, none),
+    palette("A8P8", 16, ch(8, 8)),
+    info("A16B16G16R16", 64, ch(48, 16), ch(0, 16), ch(16, 16), ch(32, 16)),
+    floating("A32B32G32R32F", 128, ch(96, 32), ch(0, 32), ch(32, 32), ch(64, 32)),
+    compressed("DXT1", 4),
+    compressed("DXT2", 8),
+    compressed("DXT3", 8),
+    compressed("DXT4", 8),
+    compressed("DXT5", 8),
+    info("D16", 16, none, none, none, none),
 };
 static_assert(sizeof kFormats / sizeof kFormats[0] == static_cast<size_t>(Format::Count));
 
@@ -59,8 +84,6 @@ inline uint32_t widen(uint32_t v, int bits) {
             return v * 0x11u;
         case 5:
             return (v << 3) | (v >> 2);
-        case 6:
-            return (v << 2) | (v >> 4);
         default:
             return v;
     }
@@ -96,19 +119,19 @@ inline uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
 
 }  // namespace
 
-FormatInfo formatInfo(Format format) {
+const FormatInfo& formatInfo(Format format) {
+    static constexpr FormatInfo kNone{};
     const auto i = static_cast<size_t>(format);
-    return i < static_cast<size_t>(Format::Count) ? kFormats[i].info : FormatInfo{};
+    return i < static_cast<size_t>(Format::Count) ? kFormats[i] : kNone;
 }
 
 int bytesPerPixel(Format format) {
-    const FormatInfo info = formatInfo(format);
+    const FormatInfo& info = formatInfo(format);
     return info.compressed ? 0 : info.bitsPerPixel / 8;
 }
 
 const char* formatName(Format format) {
-    const auto i = static_cast<size_t>(format);
-    return i < static_cast<size_t>(Format::Count) ? kFormats[i].name : "?";
+    return formatInfo(format).name;
 }
 
 bool isTextureFormat(Format format) {
@@ -149,10 +172,8 @@ uint32_t decodePixel(Format format, const void* pixel) {
             const uint32_t v = load32(pixel);
             return 0xFF000000u | (v & 0x0000FF00u) | (v & 0xFF) << 16 | (v >> 16 & 0xFF);
         }
-        case Format::R5G6B5: {
-            const uint32_t v = load16(pixel);
-            return argb(255, widen(v >> 11, 5), widen(v >> 5 & 0x3F, 6), widen(v & 0x1F, 5));
-        }
+        case Format::R5G6B5:
+            return 0xFF000000u | rgbFromR5G6B5(load16(pixel));
         case Format::X1R5G5B5:
         case Format::A1R5G5B5: {
             const uint32_t v = load16(pixel);
@@ -190,8 +211,7 @@ void encodePixel(Format format, uint32_t value, void* pixel) {
     auto* b = static_cast<uint8_t*>(pixel);
     const uint32_t a = value >> 24, r = value >> 16 & 0xFF, g = value >> 8 & 0xFF,
                    bl = value & 0xFF;
-    // Luminance by the usual weights of red, green and blue.
-    const uint32_t l = (r * 299 + g * 587 + bl * 114 + 500) / 1000;
+    const uint32_t l = luma8(r, g, bl);
     switch (format) {
         case Format::A8R8G8B8:
             store32(pixel, value);
@@ -206,7 +226,7 @@ void encodePixel(Format format, uint32_t value, void* pixel) {
             store32(pixel, 0xFF000000u | bl << 16 | g << 8 | r);
             break;
         case Format::R5G6B5:
-            store16(pixel, narrow(r, 5) << 11 | narrow(g, 6) << 5 | narrow(bl, 5));
+            store16(pixel, r5g6b5FromRgb(value));
             break;
         case Format::X1R5G5B5:
         case Format::A1R5G5B5: {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/call_log.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/result_codes.h"
 #include "platform/host.h"
@@ -67,6 +68,7 @@ Result GraphicsSystem::getDeviceCaps(DeviceType type, DeviceCaps& out) {
 
 Result GraphicsSystem::createDevice(DeviceType type, Window* focusWindow, uint32_t behaviourFlags,
                                     PresentParams& params, Device** out) {
+    noteCall("createDevice");
     if (!out) return kInvalidCall;
     *out = nullptr;
     auto* device = new (std::nothrow) Device(this, type, focusWindow, behaviourFlags);

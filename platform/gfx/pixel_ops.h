@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/gfx/format.h"
 #include "platform/gfx/render_states.h"
 
 namespace plat::gfx {
@@ -21,6 +22,24 @@ inline uint32_t div255(uint32_t x) {
 }
 inline uint32_t channel(uint32_t argb, int shift) {
     return (argb >> shift) & 0xFF;
+}
+
+// The four 8-bit channels of 0xAARRGGBB in the 16-bit lanes of a 64-bit integer (blue lowest),
+// and back; sampling and blending work on all four channels at once this way.
+inline uint64_t lanes(uint32_t c) {
+    uint64_t x = c;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
+inline uint32_t packLanes(uint64_t x) {
+    x &= 0x00FF00FF00FF00FFull;
+    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<uint32_t>(x | x >> 16);
+}
+// div255 in each lane (lanes at most 65025).
+inline uint64_t div255Lanes(uint64_t x) {
+    x += 0x0080008000800080ull;
+    return ((x + ((x >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
 }
 
 // How the back buffer is combined with a fragment.
@@ -57,23 +76,6 @@ struct PixelOps {
         return div255(channel(a, 24) * channel(b, 24)) << 24 |
                div255(channel(a, 16) * channel(b, 16)) << 16 |
                div255(channel(a, 8) * channel(b, 8)) << 8 | div255(channel(a, 0) * channel(b, 0));
-    }
-
-    // Four 8-bit channels in 16-bit lanes, and back.
-    static uint64_t lanes(uint32_t c) {
-        uint64_t x = c;
-        x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-        return (x | x << 8) & 0x00FF00FF00FF00FFull;
-    }
-    static uint32_t packLanes(uint64_t x) {
-        x &= 0x00FF00FF00FF00FFull;
-        x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
-        return static_cast<uint32_t>(x | x >> 16);
-    }
-    // div255 in each lane (lanes at most 65025).
-    static uint64_t div255Lanes(uint64_t x) {
-        x += 0x0080008000800080ull;
-        return ((x + ((x >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
     }
 
     // The stage-0 result for a texel and a diffuse colour, 0xAARRGGBB.
@@ -128,18 +130,6 @@ struct PixelOps {
             out = blendGeneral(src, dst);
         }
         return (out & writeMask) | (dst & ~writeMask & 0x00FFFFFFu);
-    }
-    uint32_t blendPixel(uint32_t src, uint32_t dst) const {
-        switch (blendKind) {
-            case BlendKind::Replace:
-                return blendAs<BlendKind::Replace>(src, dst);
-            case BlendKind::Additive:
-                return blendAs<BlendKind::Additive>(src, dst);
-            case BlendKind::AlphaBlend:
-                return blendAs<BlendKind::AlphaBlend>(src, dst);
-            default:
-                return blendAs<BlendKind::General>(src, dst);
-        }
     }
 
   private:

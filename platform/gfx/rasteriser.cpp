@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "platform/gfx/exact_step.h"
 #include "platform/gfx/span_loop.h"
@@ -23,6 +24,13 @@ bool Rasteriser::resize(uint32_t width, uint32_t height, Format format) {
         pixels_.assign(static_cast<size_t>(width) * height * bpp, 0);
         columnTap_.assign(width, Tap{});
         rowColumns_.assign(width, 0);
+        rowTap_.assign(height, Tap{});
+        fragments_.assign(width, 0);
+        columnI0_.assign(width, 0);
+        columnI1_.assign(width, 0);
+        columnF_.assign(width, 0);
+        spanS_.assign(width, 0);
+        spanT_.assign(width, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -275,20 +283,54 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     // reads once, vertically, instead of once per pixel.
     int32_t first = INT32_MAX, last = INT32_MIN;
     bool weighted = false, beyond = false;
+    // An unscaled sprite at whole pixels: each pixel reads one texel, the next column's next.
+    bool unitColumns = true;
     for (int64_t px = colMin; px <= colMax; ++px) {
         const Tap& u = columnTap_[px];
         first = std::min({first, u.i0, u.i1});
         last = std::max({last, u.i0, u.i1});
         weighted |= u.f != 0;
         beyond |= u.out0 || u.out1;
+        unitColumns &= u.f == 0 && !u.out0 && (px == colMin || u.i0 == columnTap_[px - 1].i0 + 1);
+        columnI0_[px] = u.i0;
+        columnI1_[px] = u.i1;
+        columnF_[px] = static_cast<int32_t>(u.f);
     }
-    const bool cache = linear && sampler_.texels && ops_.usesTexture && weighted && !beyond &&
-                       last - first <= colMax - colMin;
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         const int64_t t =
             floorDiv(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (py * 256 - yt), h);
-        const Tap row = sampler_.tapV(t, linear);
-        if (cache && !row.out0 && !row.out1) {
+        rowTap_[py] = sampler_.tapV(t, linear);
+    }
+    if (rowsApply() && drawSolid(colMin, colMax, rowMin, rowMax, first, last, beyond, a.diffuse)) {
+        ++solidRectangles_;
+        return true;
+    }
+    const bool copy = rowsApply() && sampler_.texels && ops_.usesTexture && unitColumns;
+    bool copiedAll = copy;
+    const bool cache = linear && sampler_.texels && ops_.usesTexture && weighted && !beyond &&
+                       last - first <= colMax - colMin;
+    const bool gather = rowsApply() && sampler_.texels && ops_.usesTexture && !beyond;
+    for (int64_t py = rowMin; py <= rowMax; ++py) {
+        const Tap& row = rowTap_[py];
+        if (copy && row.f == 0 && !row.out0) {
+            const uint32_t* texels = sampler_.texels +
+                                     static_cast<int64_t>(row.i0) * sampler_.width +
+                                     columnTap_[colMin].i0;
+            emitRow(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
+                    texels, a.diffuse);
+            continue;
+        }
+        copiedAll = false;
+        if (gather && !row.out0 && !row.out1) {
+            // Every pixel's four texels at once.
+            const int64_t w = sampler_.width;
+            rows::sampleTaps(sampler_.texels + row.i0 * w, sampler_.texels + row.i1 * w, row.f,
+                             columnI0_.data() + colMin, columnI1_.data() + colMin,
+                             columnF_.data() + colMin, fragments_.data(),
+                             static_cast<int>(colMax - colMin + 1));
+            emitRow(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
+                    fragments_.data(), a.diffuse);
+        } else if (cache && !row.out0 && !row.out1) {
             for (int32_t i = first; i <= last; ++i)
                 rowColumns_[i - first] = sampler_.column(i, row);
             CachedRowSource src{columnTap_.data() + colMin, rowColumns_.data(), first, a.diffuse};
@@ -300,11 +342,108 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
                       linear, src);
         }
     }
+    if (copiedAll) ++texelCopies_;
     return true;
+}
+
+bool Rasteriser::drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64_t rowMax,
+                           int32_t first, int32_t last, bool beyond, uint32_t diffuse) {
+    // Without a texture (or with one the stage does not read) every texel is opaque white;
+    // otherwise every texel the taps name must be the same value (a bilinear blend of equal
+    // texels is that texel exactly).
+    uint32_t texel = 0xFFFFFFFFu;
+    if (ops_.usesTexture && sampler_.texels) {
+        if (beyond) return false;
+        int32_t top = INT32_MAX, bottom = INT32_MIN;
+        for (int64_t py = rowMin; py <= rowMax; ++py) {
+            const Tap& r = rowTap_[py];
+            if (r.out0 || r.out1) return false;
+            top = std::min({top, r.i0, r.i1});
+            bottom = std::max({bottom, r.i0, r.i1});
+        }
+        const uint32_t* texels = sampler_.texels;
+        const int64_t w = sampler_.width;
+        texel = texels[top * w + first];
+        for (int64_t j = top; j <= bottom; ++j)
+            for (int64_t i = first; i <= last; ++i)
+                if (texels[j * w + i] != texel) return false;
+    }
+    const bool identity = ops_.modulateBoth && diffuse == 0xFFFFFFFFu;
+    const uint32_t fragment = identity ? texel : ops_.combine(texel, diffuse);
+    // Fragments that leave every pixel as it is.
+    if (ops_.blendKind == BlendKind::Additive && (fragment & 0x00FFFFFFu) == 0) return true;
+    if (ops_.blendKind == BlendKind::AlphaBlend && fragment < 0x01000000u) return true;
+    for (int64_t py = rowMin; py <= rowMax; ++py)
+        rows::blendConstant(
+            rowTarget(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax)),
+            fragment);
+    return true;
+}
+
+rows::Target Rasteriser::rowTarget(int y, int x0, int x1) {
+    rows::Target t;
+    t.r565 = format_ == Format::R5G6B5;
+    t.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * (t.r565 ? 2 : 4);
+    t.count = x1 - x0 + 1;
+    t.kind = ops_.blendKind;
+    t.writeMask = ops_.writeMask;
+    return t;
+}
+
+void Rasteriser::emitRow(int y, int x0, int x1, const uint32_t* texels, uint32_t diffuse) {
+    const int n = x1 - x0 + 1;
+    const uint32_t* fragments = texels;
+    if (!ops_.modulateBoth) {
+        for (int i = 0; i < n; ++i) fragments_[i] = ops_.combine(texels[i], diffuse);
+        fragments = fragments_.data();
+    } else if (diffuse != 0xFFFFFFFFu) {  // modulating by white keeps the texel
+        rows::modulate(texels, diffuse, fragments_.data(), n);
+        fragments = fragments_.data();
+    }
+    rows::blendFragments(rowTarget(y, x0, x1), fragments);
 }
 
 template <class Source>
 void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
+    if (rowsApply()) {
+        // Sample the span into a row of fragments, then modulate and blend it whole.
+        uint32_t* out = fragments_.data();
+        const int n = x1 - x0 + 1;
+        if constexpr (std::is_same_v<Source, TriangleSource>) {
+            if (src.flat && clampedSampling()) {
+                // The coordinates stepped exactly, then the texels sampled many at a time.
+                ExactValue s = src.value[0], t = src.value[1];
+                const ExactStep ds = src.step[0], dt = src.step[1];
+                const int64_t den = src.den;
+                int32_t* sp = spanS_.data();
+                int32_t* tp = spanT_.data();
+                for (int i = 0; i < n; ++i) {
+                    sp[i] = static_cast<int32_t>(s.q);
+                    tp[i] = static_cast<int32_t>(t.q);
+                    s.step(ds, den);
+                    t.step(dt, den);
+                }
+                rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height},
+                                    spanS_.data(), spanT_.data(), linear, out, n);
+                emitRow(y, x0, x1, out, src.diffuse());
+                return;
+            }
+        }
+        if (src.flat) {
+            if (ops_.usesTexture) {
+                for (int i = 0; i < n; ++i, src.next()) out[i] = src.texel(sampler_, linear);
+            } else {
+                std::fill(out, out + n, 0xFFFFFFFFu);
+            }
+            emitRow(y, x0, x1, out, src.diffuse());
+        } else {
+            for (int i = 0; i < n; ++i, src.next())
+                out[i] = ops_.combine(ops_.usesTexture ? src.texel(sampler_, linear) : 0xFFFFFFFFu,
+                                      src.diffuse());
+            rows::blendFragments(rowTarget(y, x0, x1), out);
+        }
+        return;
+    }
     uint8_t* row = pixels_.data() + static_cast<size_t>(y) * pitch_;
     if (format_ == Format::R5G6B5)
         span::spanFor<true>(ops_.blendKind, row, x0, x1, linear, sampler_, ops_, src);

@@ -17,6 +17,7 @@
 #include "platform/gfx/pipeline_state.h"
 #include "platform/gfx/pixel_ops.h"
 #include "platform/gfx/sampler.h"
+#include "platform/gfx/span_rows.h"
 #include "platform/gfx/texture.h"
 
 namespace plat::gfx {
@@ -54,10 +55,14 @@ class Rasteriser {
     void drawQuad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                   const ScreenVertex& d);
 
-    // For tests: with the fast road off, every quad is drawn as two triangles.
+    // For tests: with the fast roads off, every quad is drawn as two triangles and every span
+    // one pixel at a time by the reference loop (span_loop.h).
     void setFastPaths(bool on) { fastPaths_ = on; }
-    // Quads that took the rectangle road.
+    // Quads that took the rectangle road; of them, those drawn as one colour (every sample the
+    // same) and those copied texel for texel (an unscaled sprite at whole pixels).
     uint64_t rectanglesDrawn() const { return rectanglesDrawn_; }
+    uint64_t solidRectangles() const { return solidRectangles_; }
+    uint64_t texelCopies() const { return texelCopies_; }
 
     // A vertex in fixed point: position in 1/256 pixel; attributes s, t (texel units,
     // 1/65536) and the diffuse channels a, r, g, b (1/256).
@@ -76,6 +81,21 @@ class Rasteriser {
     bool linearFor(bool minifies) const { return minifies ? linearMin_ : linearMag_; }
     template <class Source>
     void shadeSpan(int y, int x0, int x1, bool linear, Source& src);
+    // Whether the fragments of every span can go through the row operations (span_rows.h).
+    bool rowsApply() const {
+        return fastPaths_ && !ops_.alphaTest && ops_.blendKind != BlendKind::General;
+    }
+    rows::Target rowTarget(int y, int x0, int x1);
+    // Whether a span's texels can be sampled many at a time (clamped on both axes).
+    bool clampedSampling() const {
+        return sampler_.texels && ops_.usesTexture && sampler_.addressU == address::Clamp &&
+               sampler_.addressV == address::Clamp;
+    }
+    // Modulates (or combines) a row of texels by one diffuse colour and blends the result.
+    void emitRow(int y, int x0, int x1, const uint32_t* texels, uint32_t diffuse);
+    // A rectangle whose every sample is one texel value; false when it is not one.
+    bool drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64_t rowMax, int32_t first,
+                   int32_t last, bool beyond, uint32_t diffuse);
 
     std::vector<uint8_t> pixels_;
     uint32_t width_ = 0, height_ = 0, pitch_ = 0;
@@ -84,7 +104,15 @@ class Rasteriser {
     std::vector<Tap> columnTap_;
     // Vertical blends of the texel columns one row of a rectangle reads.
     std::vector<uint64_t> rowColumns_;
-    uint64_t rectanglesDrawn_ = 0;
+    // Vertical taps of each buffer row, for the rectangle road.
+    std::vector<Tap> rowTap_;
+    // The column taps again, one array per field, for the vectorised sampling.
+    std::vector<int32_t> columnI0_, columnI1_, columnF_;
+    // A triangle span's texture coordinates, for the vectorised sampling.
+    std::vector<int32_t> spanS_, spanT_;
+    // One row of fragments between sampling and blending.
+    std::vector<uint32_t> fragments_;
+    uint64_t rectanglesDrawn_ = 0, solidRectangles_ = 0, texelCopies_ = 0;
     bool fastPaths_ = true;
 
     // Settings taken by `prepare`.

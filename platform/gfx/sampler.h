@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "platform/gfx/pixel_ops.h"
 #include "platform/gfx/render_states.h"
 
 namespace plat::gfx {
@@ -59,7 +60,7 @@ struct Sampler {
     // column's two texels in 16-bit lanes (at most 255 x 256 each), `horizontal` blends two
     // such columns in 32-bit lanes and rounds once.
     static uint64_t vertical(uint32_t top, uint32_t bottom, uint32_t f) {
-        return spread(top) * (256 - f) + spread(bottom) * f;
+        return lanes(top) * (256 - f) + lanes(bottom) * f;
     }
     static uint32_t horizontal(uint64_t left, uint64_t right, uint32_t f) {
         constexpr uint64_t kLanes = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull;
@@ -75,13 +76,6 @@ struct Sampler {
         const uint32_t top = texels[static_cast<int64_t>(v.i0) * width + i];
         if (v.f == 0) return vertical(top, 0, 0);
         return vertical(top, texels[static_cast<int64_t>(v.i1) * width + i], v.f);
-    }
-
-    // The four channels of 0xAARRGGBB in 16-bit lanes.
-    static uint64_t spread(uint32_t c) {
-        uint64_t x = c;
-        x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-        return (x | x << 8) & 0x00FF00FF00FF00FFull;
     }
 
     [[gnu::always_inline]] uint32_t sample(int64_t s, int64_t t, bool linear) const {

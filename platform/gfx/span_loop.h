@@ -20,18 +20,6 @@ inline uint32_t argbOf(const int64_t* colour) {
     return out;
 }
 
-inline uint16_t to565(uint32_t rgb) {
-    const uint32_t r = (((rgb >> 16) & 0xFF) * 31 + 127) / 255;
-    const uint32_t g = (((rgb >> 8) & 0xFF) * 63 + 127) / 255;
-    const uint32_t b = ((rgb & 0xFF) * 31 + 127) / 255;
-    return static_cast<uint16_t>(r << 11 | g << 5 | b);
-}
-
-inline uint32_t from565(uint16_t v) {
-    const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
-    return ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
-}
-
 // The attributes of one triangle, stepped along a span.
 struct TriangleSource {
     ExactValue value[kAttrs];
@@ -104,7 +92,7 @@ void spanLoop(uint8_t* row, int x0, int x1, bool linear, const Sampler& sampler,
         if constexpr (r565) {
             uint16_t old;
             std::memcpy(&old, row + x * 2, 2);
-            const uint16_t out = to565(ops.blendAs<kind>(fragment, from565(old)));
+            const uint16_t out = r5g6b5FromRgb(ops.blendAs<kind>(fragment, rgbFromR5G6B5(old)));
             std::memcpy(row + x * 2, &out, 2);
         } else {
             uint32_t old = 0;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/call_log.h"
+#include "platform/gfx/span_rows.h"
+
 namespace plat {
 
 HeadlessHost::HeadlessHost(const HeadlessConfig& config) : config_(config) {
@@ -10,7 +13,7 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config) : config_(config) {
 }
 
 bool HeadlessHost::openWindow(const char* captionUtf8) {
-    note("openWindow");
+    noteCall("openWindow");
     if (!config_.display) return false;
     caption_ = captionUtf8 ? captionUtf8 : "";
     active_ = config_.activeAtStart;
@@ -61,7 +64,7 @@ bool HeadlessHost::readKeyboard(uint8_t state[256]) {
 }
 
 bool HeadlessHost::openPresenter(bool accelerated) {
-    note(accelerated ? "openPresenter(accelerated)" : "openPresenter(software)");
+    noteCall(accelerated ? "openPresenter(accelerated)" : "openPresenter(software)");
     const bool ok = accelerated ? config_.acceleratedPresenter : config_.softwarePresenter;
     if (ok) {
         presenterOpen_ = true;
@@ -71,7 +74,7 @@ bool HeadlessHost::openPresenter(bool accelerated) {
 }
 
 void HeadlessHost::closePresenter() {
-    note("closePresenter");
+    noteCall("closePresenter");
     presenterOpen_ = false;
 }
 
@@ -87,19 +90,14 @@ bool HeadlessHost::present(const FrameView& frame) {
             const auto* p = reinterpret_cast<const uint32_t*>(row);
             for (int x = 0; x < frame.width; ++x) out[x] = p[x] & 0x00FFFFFFu;
         } else {
-            const auto* p = reinterpret_cast<const uint16_t*>(row);
-            for (int x = 0; x < frame.width; ++x) {
-                // Expand 5/6/5 bits to 8 by repeating the top bits.
-                const uint32_t r = (p[x] >> 11) & 0x1F, g = (p[x] >> 5) & 0x3F, b = p[x] & 0x1F;
-                out[x] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-            }
+            plat::gfx::rows::widenR5G6B5(reinterpret_cast<const uint16_t*>(row), out, frame.width);
         }
     }
     return true;
 }
 
 bool HeadlessHost::openAudio(int sampleRate, AudioSource* source) {
-    note("openAudio");
+    noteCall("openAudio");
     if (!config_.audio) return false;
     audioSource_ = source;
     audioRate_ = sampleRate;
@@ -107,7 +105,7 @@ bool HeadlessHost::openAudio(int sampleRate, AudioSource* source) {
 }
 
 void HeadlessHost::closeAudio() {
-    note("closeAudio");
+    noteCall("closeAudio");
     audioSource_ = nullptr;
     audioRate_ = 0;
 }
@@ -117,8 +115,22 @@ void HeadlessHost::sleepMs(int milliseconds) {
     if (milliseconds > 0) sleptMs_ += static_cast<uint64_t>(milliseconds);
 }
 
-void HeadlessHost::note(const char* call) {
-    if (recording_) calls_.emplace_back(call);
+void HeadlessHost::recordCalls(bool on) {
+    if (on == recording_) return;
+    recording_ = on;
+    if (on) {
+        listenToCalls(
+            [](void* self, const char* call) {
+                static_cast<HeadlessHost*>(self)->calls_.emplace_back(call);
+            },
+            this);
+    } else {
+        listenToCalls(nullptr, nullptr);
+    }
+}
+
+HeadlessHost::~HeadlessHost() {
+    recordCalls(false);
 }
 
 }  // namespace plat

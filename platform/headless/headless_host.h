@@ -27,6 +27,9 @@ struct HeadlessConfig {
 class HeadlessHost : public Host {
   public:
     explicit HeadlessHost(const HeadlessConfig& config = HeadlessConfig{});
+    ~HeadlessHost() override;
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     // Called at the start of every message-loop turn (from pumpEvents), before events are taken.
     class Driver {
@@ -55,8 +58,9 @@ class HeadlessHost : public Host {
     const std::vector<std::string>& messageBoxes() const { return messageBoxes_; }
     // The last presented frame as 0x00RRGGBB pixels, 320 x 240 (empty before the first).
     const std::vector<uint32_t>& lastFrame() const { return lastFrame_; }
-    // Platform calls noted while recording was on.
-    void recordCalls(bool on) { recording_ = on; }
+    // Platform calls (platform/call_log.h), this host's own among them, noted while recording
+    // was on. One host records at a time.
+    void recordCalls(bool on);
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     AudioSource* audioSource() const { return audioSource_; }
@@ -83,7 +87,6 @@ class HeadlessHost : public Host {
     void closeAudio() override;
     int64_t calendarTime() override { return config_.time; }
     void sleepMs(int milliseconds) override;
-    void note(const char* call) override;
 
     const std::string& caption() const { return caption_; }
     uint64_t sleptMs() const { return sleptMs_; }

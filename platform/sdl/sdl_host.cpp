@@ -7,6 +7,9 @@
 
 #include "platform/keyboard.h"
 #include "platform/sdl/display_guard.h"
+#include "platform/sdl/key_events.h"
+#include "platform/sdl/x11_display.h"
+#include "platform/sdl/quiet_libraries.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -14,37 +17,9 @@ namespace {
 
 constexpr int kPictureWidth = 320;
 constexpr int kPictureHeight = 240;
-constexpr double kRefreshRate = 60.0;
-
-// SDL scancodes to the scan codes the game reads.
-struct ScanMapping {
-    SDL_Scancode sdl;
-    uint8_t scan;
-};
-constexpr ScanMapping kScanMap[] = {
-    {SDL_SCANCODE_UP, scan::Up},         {SDL_SCANCODE_DOWN, scan::Down},
-    {SDL_SCANCODE_LEFT, scan::Left},     {SDL_SCANCODE_RIGHT, scan::Right},
-    {SDL_SCANCODE_RETURN, scan::Return}, {SDL_SCANCODE_Z, scan::Z},
-    {SDL_SCANCODE_X, scan::X},           {SDL_SCANCODE_C, scan::C},
-    {SDL_SCANCODE_V, scan::V},           {SDL_SCANCODE_SPACE, scan::Space},
-    {SDL_SCANCODE_ESCAPE, scan::Escape}, {SDL_SCANCODE_F1, scan::F1},
-    {SDL_SCANCODE_F2, scan::F2},         {SDL_SCANCODE_KP_ENTER, 0x9C},
-};
-
-// Keys whose key-down messages the window procedure hears.
-uint8_t virtualKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-            return vk::Escape;
-        case SDLK_F1:
-            return vk::F1;
-        case SDLK_F2:
-            return vk::F2;
-        default:
-            if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint8_t>('A' + (key - SDLK_a));
-            return 0;
-    }
-}
+// While pads are connected SDL must poll them, so an inactive wait naps this long instead of
+// blocking in SDL (which would poll every millisecond).
+constexpr int kPadPollMs = 10;
 
 void audioCallback(void* user, Uint8* stream, int bytes) {
     auto* source = static_cast<AudioSource*>(user);
@@ -54,6 +29,7 @@ void audioCallback(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 SdlHost::SdlHost() {
+    quietLibraryNoise();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // crisp pixels when scaled
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     videoReady_ = startVideoWithTimeLimit();  // says why on standard error when it fails
@@ -69,20 +45,26 @@ SdlHost::SdlHost() {
                      driver);
         SDL_Quit();
         videoReady_ = false;
+        return;
     }
+    pads_.start();  // no pad support is no reason not to play
+    const char* log = SDL_getenv("MARLOVEK_KEY_LOG");
+    logKeys_ = log && *log && SDL_strcmp(log, "0") != 0;
 }
 
 SdlHost::~SdlHost() {
     closeAudio();
     closePresenter();
+    pads_.stop();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
 bool SdlHost::openWindow(const char* captionUtf8) {
     if (!videoReady_) return false;
-    window_ = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kPictureWidth, kPictureHeight, SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth,
+                         kPictureHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::fprintf(stderr, "marlovek: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -96,25 +78,85 @@ bool SdlHost::openWindow(const char* captionUtf8) {
     return true;
 }
 
+// Our geometry is an outer rectangle with a frame of our own making; the real frame is the
+// window manager's (or none at all). SDL places the client area, so place it where the real
+// frame around it has the same centre as the asked-for rectangle.
+void SdlHost::applyGeometry() {
+    const WindowGeometry& g = windowed_;
+    int width = g.clientWidth, height = g.clientHeight;
+    if (width > 0 && height > 0) {
+        SDL_SetWindowSize(window_, width, height);
+    } else {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
+    // SDL knows the frame only some time after the window manager drew it (none at all just
+    // after leaving full screen); until then it moves the frame's corner where it is told, so
+    // the frame last seen is allowed for here.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool known = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                       (top | left | bottom | right) != 0;
+    if (known) {
+        frame_[0] = top, frame_[1] = left, frame_[2] = bottom, frame_[3] = right;
+    } else {
+        top = frame_[0], left = frame_[1], bottom = frame_[2], right = frame_[3];
+    }
+    const int outerWidth = left + width + right;
+    const int outerHeight = top + height + bottom;
+    const int x = g.x + (g.width - outerWidth) / 2 + left;
+    const int y = g.y + (g.height - outerHeight) / 2 + top;
+    if (known) {
+        SDL_SetWindowPosition(window_, x, y);
+    } else {
+        SDL_SetWindowPosition(window_, x - left, y - top);
+    }
+}
+
 void SdlHost::setWindowGeometry(const WindowGeometry& g) {
-    if (!window_ || fullscreen_) return;
-    if (g.clientWidth > 0 && g.clientHeight > 0)
-        SDL_SetWindowSize(window_, g.clientWidth, g.clientHeight);
-    // Our geometry is the outer rectangle; SDL places the client area.
-    Rect frame{0, 0, 0, 0};
-    adjustWindowRect(frame, style::PopupWindow | style::DlgFrame);
-    SDL_SetWindowPosition(window_, g.x - frame.left, g.y - frame.top);
+    // A placement in full screen is the full-screen window's own; the display shows it whole
+    // anyway. The windowed placement is kept for when the window shows or leaves full screen.
+    if (fullscreen_) return;
+    windowed_ = g;
+    placed_ = true;
+    if (window_) applyGeometry();
 }
 
 void SdlHost::showWindow() {
     if (!window_) return;
+    const bool first = !shown_;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    shown_ = true;
+    SDL_PumpEvents();  // learns the window manager's frame, which placements allow for
+    // A placement made while the window was hidden does not survive its mapping everywhere
+    // (the window manager places a new window by its first size): apply it again.
+    if (first && placed_ && !fullscreen_) applyGeometry();
 }
 
 void SdlHost::setFullscreen(bool fullscreen) {
+    if (!window_) {
+        fullscreen_ = fullscreen;
+        return;
+    }
+    if (fullscreen == fullscreen_) return;
     fullscreen_ = fullscreen;
-    if (window_) SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (x11WindowManager(window_)) {
+        if (!fullscreen && placed_) applyGeometry();
+        return;
+    }
+    // Without a window manager nobody answers the request for full screen: cover the display
+    // ourselves, and on the way back take the window's own place again.
+    if (fullscreen) {
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
+            x11PlaceWindow(window_, bounds.x, bounds.y, bounds.w, bounds.h);
+    } else if (placed_) {
+        applyGeometry();
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        x11PlaceWindow(window_, x, y, windowed_.clientWidth, windowed_.clientHeight);
+    }
 }
 
 void SdlHost::desktopSize(int& width, int& height) {
@@ -134,45 +176,65 @@ void SdlHost::push(const HostEvent& event) {
     ++eventCount_;
 }
 
+void SdlHost::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (active) {
+        pads_.resync(keys_);
+    } else {
+        keys_.releaseAll();  // keys let go elsewhere are never heard here
+    }
+    push({active ? HostEvent::Type::Activate : HostEvent::Type::Deactivate, 0});
+}
+
+void SdlHost::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            push({HostEvent::Type::CloseRequest, 0});
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    push({HostEvent::Type::CloseRequest, 0});
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    setActive(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    setActive(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            applyKeyEvent(e.key, keys_);
+            if (e.type == SDL_KEYDOWN)
+                if (const uint8_t key = windowVirtualKey(e.key.keysym.sym))
+                    push({HostEvent::Type::KeyDown, key});
+            break;
+        default:
+            if (const uint8_t key = pads_.handle(e, keys_)) push({HostEvent::Type::KeyDown, key});
+            break;
+    }
+}
+
 void SdlHost::pumpEvents() {
     if (!videoReady_) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                push({HostEvent::Type::CloseRequest, 0});
-                break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        push({HostEvent::Type::CloseRequest, 0});
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if (!active_) {
-                            active_ = true;
-                            push({HostEvent::Type::Activate, 0});
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        if (active_) {
-                            active_ = false;
-                            push({HostEvent::Type::Deactivate, 0});
-                        }
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (const uint8_t key = virtualKey(e.key.keysym.sym))
-                    push({HostEvent::Type::KeyDown, key});
-                break;
-            default:
-                break;
-        }
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlHost::waitForEvents(int timeoutMs) {
+    if (!videoReady_ || eventCount_ > 0 || timeoutMs <= 0) return;
+    if (pads_.count() > 0) {
+        SDL_Delay(static_cast<Uint32>(timeoutMs < kPadPollMs ? timeoutMs : kPadPollMs));
+        return;
     }
+    SDL_WaitEventTimeout(nullptr, timeoutMs);  // leaves the event queued for pumpEvents
 }
 
 bool SdlHost::pollEvent(HostEvent& event) {
@@ -194,79 +256,42 @@ void SdlHost::messageBox(const char* textUtf8, const char* captionUtf8) {
 
 bool SdlHost::readKeyboard(uint8_t state[256]) {
     if (!videoReady_) return false;
-    int count = 0;
-    const Uint8* keys = SDL_GetKeyboardState(&count);
-    for (int i = 0; i < 256; ++i) state[i] = 0;
-    for (const ScanMapping& m : kScanMap)
-        if (m.sdl < count && keys[m.sdl]) state[m.scan] = 0x80;
+    keys_.take(state);
+    ++keyReads_;
+    if (logKeys_) logKeys(state);
     return true;
+}
+
+// One line per snapshot that differs from the one before: the read's number and the scan codes
+// that read down. For tests that count presses from outside; the game sees nothing of it.
+void SdlHost::logKeys(const uint8_t state[256]) {
+    bool changed = false;
+    for (int i = 0; i < 256; ++i) changed |= (state[i] != loggedKeys_[i]);
+    if (!changed) return;
+    char line[512];
+    int n =
+        std::snprintf(line, sizeof line, "keys %llu:", static_cast<unsigned long long>(keyReads_));
+    for (int i = 0; i < 256 && n < static_cast<int>(sizeof line) - 4; ++i) {
+        loggedKeys_[i] = state[i];
+        if (state[i])
+            n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %02x", i);
+    }
+    std::fprintf(stderr, "%s\n", line);
 }
 
 bool SdlHost::openPresenter(bool accelerated) {
-    if (!window_) return false;
-    closePresenter();
-    const Uint32 flags = accelerated ? (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-                                     : SDL_RENDERER_SOFTWARE;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!renderer_) return false;
-    SDL_RendererInfo info;
-    vsync_ =
-        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    // Keep the 4:3 picture whole in any client area or on any display, with black bars.
-    SDL_RenderSetLogicalSize(renderer_, kPictureWidth, kPictureHeight);
-    nextFrameTicks_ = 0;
-    return ensureTexture(PixelFormat::X8R8G8B8);
+    pacer_.reset();
+    return presenter_.open(window_, accelerated);
 }
 
 void SdlHost::closePresenter() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-}
-
-bool SdlHost::ensureTexture(PixelFormat format) {
-    if (texture_ && textureFormat_ == format) return true;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(
-        renderer_, format == PixelFormat::R5G6B5 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888,
-        SDL_TEXTUREACCESS_STREAMING, kPictureWidth, kPictureHeight);
-    textureFormat_ = format;
-    return texture_ != nullptr;
+    presenter_.close();
 }
 
 bool SdlHost::present(const FrameView& frame) {
-    if (!renderer_ || !frame.pixels || !ensureTexture(frame.format)) return false;
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    pace();
+    if (!presenter_.present(frame)) return false;
+    pacer_.wait(presenter_.vsync());
     return true;
-}
-
-// The game advances one tick per present; hold presents to a steady 60 Hz whatever the display
-// does (faster refresh, no vsync, a hidden window).
-void SdlHost::pace() {
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t period = static_cast<uint64_t>(static_cast<double>(frequency) / kRefreshRate);
-    const uint64_t now = SDL_GetPerformanceCounter();
-    if (nextFrameTicks_ == 0 || now > nextFrameTicks_ + period) {
-        nextFrameTicks_ = now + period;  // first frame, or fell behind: start a new rhythm
-        return;
-    }
-    // With vsync at 60 Hz the present already waited; allow a little slack for its jitter.
-    const uint64_t slack = vsync_ ? period / 8 : 0;
-    // The counter is read once per turn: reading it twice could see the deadline pass in
-    // between and turn the remaining time into a huge unsigned wait.
-    for (;;) {
-        const uint64_t current = SDL_GetPerformanceCounter();
-        if (current + slack >= nextFrameTicks_) break;
-        const uint64_t ms = (nextFrameTicks_ - slack - current) * 1000 / frequency;
-        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-    }
-    nextFrameTicks_ += period;
 }
 
 bool SdlHost::openAudio(int sampleRate, AudioSource* source) {

@@ -1,15 +1,18 @@
 #pragma once
-// The real host: one SDL2 window with a renderer that shows the 320 x 240 picture scaled to the
-// client area (or the whole display), keyboard state and events, an audio device pulling from
-// the mixer, message boxes, the clock. It translates; the platform services decide.
+// The real host: one SDL2 window, its events, the keyboard snapshot built from key and pad
+// events, presentation of the 320 x 240 picture (presenter), 60 Hz pacing (frame_pacer), an
+// audio device pulling from the mixer, message boxes, the clock. It translates; the platform
+// services decide.
 
 #include <cstdint>
 
 #include "platform/host.h"
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/gamepads.h"
+#include "platform/sdl/key_snapshot.h"
+#include "platform/sdl/presenter.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace plat {
 
@@ -26,6 +29,7 @@ class SdlHost : public Host {
     bool isActive() override { return active_; }
     void pumpEvents() override;
     bool pollEvent(HostEvent& event) override;
+    void waitForEvents(int timeoutMs) override;
     void showCursor(bool visible) override;
     void messageBox(const char* textUtf8, const char* captionUtf8) override;
     bool keyboardAvailable() override { return videoReady_; }
@@ -40,20 +44,28 @@ class SdlHost : public Host {
 
   private:
     void push(const HostEvent& event);
-    bool ensureTexture(PixelFormat format);
-    void pace();
+    void handle(const union SDL_Event& event);
+    void setActive(bool active);
+    void applyGeometry();
+    void logKeys(const uint8_t state[256]);
 
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    PixelFormat textureFormat_ = PixelFormat::X8R8G8B8;
-    bool vsync_ = false;
+    bool shown_ = false;
     bool fullscreen_ = false;
     bool active_ = false;
+    WindowGeometry windowed_;  // the last windowed placement (kept while hidden or full screen)
+    bool placed_ = false;
+    int frame_[4] = {};  // the window manager's frame last seen: top, left, bottom, right
+    Presenter presenter_;
+    FramePacer pacer_;
+    KeySnapshot keys_;
+    Gamepads pads_;
+    bool logKeys_ = false;  // MARLOVEK_KEY_LOG: every change of the snapshot on standard error
+    uint64_t keyReads_ = 0;
+    uint8_t loggedKeys_[256] = {};
     uint32_t audioDevice_ = 0;
     AudioSource* audioSource_ = nullptr;
-    uint64_t nextFrameTicks_ = 0;  // performance-counter time of the next 60 Hz tick
 
     static constexpr int kEventCapacity = 64;
     HostEvent events_[kEventCapacity];

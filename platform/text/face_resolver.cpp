@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace plat::text {
 
@@ -132,14 +131,11 @@ bool coversJapanese(const char* file, int index) {
     return ok;
 }
 
-void useFontFolders(const std::vector<std::string>& folders) {
+void useFontFolders(const std::vector<std::string>& folders, const std::string& cacheFolder) {
     FcConfig* cfg = FcConfigCreate();
     if (!cfg) return;
     // A cache folder of its own, so that scanning the folders does not complain.
-    const std::string cache =
-        "<fontconfig><cachedir>" +
-        (std::filesystem::temp_directory_path() / "marlovek-fontconfig").string() +
-        "</cachedir></fontconfig>";
+    const std::string cache = "<fontconfig><cachedir>" + cacheFolder + "</cachedir></fontconfig>";
     FcConfigParseAndLoadFromMemory(cfg, reinterpret_cast<const FcChar8*>(cache.c_str()), FcFalse);
     for (const std::string& f : folders)
         FcConfigAppFontAddDir(cfg, reinterpret_cast<const FcChar8*>(f.c_str()));

@@ -33,8 +33,9 @@ FaceChoice resolveFace(const char* familyUtf8, int pixelSize, bool bold);
 bool coversJapanese(const char* file, int index);
 
 // Tests: resolve against the fonts of these folders only (no configuration files); an empty
-// list means no fonts at all. `useSystemFonts` goes back to the system's configuration.
-void useFontFolders(const std::vector<std::string>& folders);
+// list means no fonts at all. fontconfig keeps its cache of those folders in `cacheFolder`.
+// `useSystemFonts` goes back to the system's configuration.
+void useFontFolders(const std::vector<std::string>& folders, const std::string& cacheFolder);
 void useSystemFonts();
 
 }  // namespace plat::text

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/call_log.h"
 #include "platform/cp932.h"
 
 namespace plat::text {
@@ -61,6 +62,7 @@ FontDesc makeFontDesc(int32_t height, int32_t weightValue, const char* faceName)
 }
 
 std::unique_ptr<Font> Font::create(const FontDesc& desc) {
+    noteCall("createFont");
     std::unique_ptr<Font> font(new (std::nothrow) Font);
     if (!font) return nullptr;
     font->desc_ = desc;

@@ -66,7 +66,7 @@ void decodeMaskedRow(const uint8_t* src, int bits, const ChannelMasks& masks, ui
         c.g = extract(v, masks.green, absentColour);
         c.b = extract(v, masks.blue, absentColour);
         c.a = extract(v, masks.alpha, 1.0f);
-        encodePixel(Format::A32B32G32R32F, c, dst + size_t{x} * 16);
+        encodeTexel(Format::A32B32G32R32F, c, dst + size_t{x} * 16);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/facility/pixel_format.h"
+#include "render/facility/float_texel.h"
 
 namespace texload {
 

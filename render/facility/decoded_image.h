@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/facility/pixel_format.h"
+#include "render/facility/float_texel.h"
 
 namespace texload {
 

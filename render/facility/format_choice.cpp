@@ -32,6 +32,16 @@ void consider(Best& best, const ChannelBits& wanted, Format candidate, FormatFil
 
 }  // namespace
 
+ChannelBits channelBits(Format format) {
+    const plat::gfx::FormatInfo& f = formatInfo(format);
+    ChannelBits bits;
+    bits.alpha = f.alpha.bits;
+    bits.red = f.red.bits;
+    bits.green = f.luminance ? f.red.bits : f.green.bits;
+    bits.blue = f.luminance ? f.red.bits : f.blue.bits;
+    return bits;
+}
+
 std::optional<uint32_t> formatCost(const ChannelBits& wanted, Format candidate) {
     const ChannelBits have = channelBits(candidate);
     const int w[4] = {wanted.alpha, wanted.red, wanted.green, wanted.blue};
@@ -67,7 +77,7 @@ Format nearestFormat(const ChannelBits& wanted, bool luminance, FormatFilter all
 }
 
 Format textureFormatFor(Format imageFormat, bool keyInForce, bool paletteHasAlpha) {
-    const FormatInfo& info = formatInfo(imageFormat);
+    const plat::gfx::FormatInfo& info = formatInfo(imageFormat);
     if (info.palette) return paletteHasAlpha ? Format::A8R8G8B8 : Format::X8R8G8B8;
     if (keyInForce && info.alpha.bits == 0 && info.red.bits > 0) {
         ChannelBits wanted = channelBits(imageFormat);

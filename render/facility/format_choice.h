@@ -5,9 +5,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "render/facility/pixel_format.h"
+#include "render/facility/float_texel.h"
 
 namespace texload {
+
+// Bits per channel as the nearest-format rule counts them: luminance counts in all three colour
+// channels.
+struct ChannelBits {
+    int alpha = 0, red = 0, green = 0, blue = 0;
+};
+ChannelBits channelBits(Format format);
 
 // The cost of storing `wanted` channels in `candidate`, or nothing when the candidate has none
 // of the channels wanted. Per channel: 2^24 when wanted and missing, 2^16 per bit short, 256

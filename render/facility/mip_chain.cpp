@@ -27,7 +27,7 @@ void boxFilterLevel(const LevelView& src, const LevelView& dst) {
             for (uint32_t dy = 0; dy < spanY; ++dy) {
                 const uint8_t* row = src.row(std::min(y * spanY + dy, src.height - 1));
                 for (uint32_t dx = 0; dx < spanX; ++dx) {
-                    const Rgba c = decodePixel(
+                    const Rgba c = decodeTexel(
                         src.format, row + size_t{std::min(x * spanX + dx, src.width - 1)} * bytes);
                     sum.r += c.r;
                     sum.g += c.g;
@@ -36,7 +36,7 @@ void boxFilterLevel(const LevelView& src, const LevelView& dst) {
                 }
             }
             const Rgba mean{sum.r * weight, sum.g * weight, sum.b * weight, sum.a * weight};
-            encodePixel(dst.format, mean, dst.row(y) + size_t{x} * bytes);
+            encodeTexel(dst.format, mean, dst.row(y) + size_t{x} * bytes);
         }
     }
 }

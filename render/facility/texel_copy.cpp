@@ -39,8 +39,8 @@ void copyImageToLevel(const DecodedImage& image, uint32_t colourKey, const Level
     if (keyed) {
         // The key as the image's format can hold it: encoded and decoded back.
         uint8_t encoded[16] = {};
-        encodePixel(image.format, keyColour(colourKey), encoded);
-        key = decodePixel(image.format, encoded);
+        encodeTexel(image.format, keyColour(colourKey), encoded);
+        key = decodeTexel(image.format, encoded);
     }
     const uint32_t srcBytes = bytesPerPixel(image.format);
     const uint32_t dstBytes = bytesPerPixel(level.format);
@@ -54,13 +54,13 @@ void copyImageToLevel(const DecodedImage& image, uint32_t colourKey, const Level
             const uint8_t* src = image.row(y);
             for (; x < columns; ++x) {
                 Rgba c = palette ? paletteColour(image.palette[src[x]])
-                                 : decodePixel(image.format, src + size_t{x} * srcBytes);
+                                 : decodeTexel(image.format, src + size_t{x} * srcBytes);
                 if (keyed && c == key) c = transparent;
-                encodePixel(level.format, c, dst + size_t{x} * dstBytes);
+                encodeTexel(level.format, c, dst + size_t{x} * dstBytes);
             }
         }
         for (; x < level.width; ++x)
-            encodePixel(level.format, transparent, dst + size_t{x} * dstBytes);
+            encodeTexel(level.format, transparent, dst + size_t{x} * dstBytes);
     }
 }
 

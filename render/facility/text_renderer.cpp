@@ -71,10 +71,8 @@ Result TextRenderer::create() {
 
     // Tiles want A8R8G8B8; a device without it gets the nearest format it takes, as textures
     // loaded from files do.
-    texload::Format fitted = texload::Format::Unknown;
-    r = texload::fitFormat(device_, usage, texload::Format::A8R8G8B8, fitted);
+    r = texload::fitFormat(device_, usage, gfx::Format::A8R8G8B8, tileFormat_);
     if (plat::failed(r)) return r;
-    tileFormat_ = texload::toDevice(fitted);
     const texload::TextureSize size = texload::fitToDevice(64, 16, 1, caps);
     tileWidth_ = size.width;
     tileHeight_ = size.height;

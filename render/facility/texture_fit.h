@@ -5,14 +5,10 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/graphics_system.h"
+#include "render/facility/float_texel.h"
 #include "render/facility/load_result.h"
-#include "render/facility/pixel_format.h"
 
 namespace texload {
-
-// The device format of the same layout as one of ours, and back; Unknown where there is none.
-plat::gfx::Format toDevice(Format f);
-Format fromDevice(plat::gfx::Format f);
 
 // `wanted` if the device takes it for textures of `usage`, else the nearest format it takes (the
 // nearest-format rule). kNotAvailable, with `out` Unknown, when it takes none; a failing device

@@ -19,7 +19,7 @@ namespace {
 // Fills every level of a lockable texture: level 0 from the image, each further level
 // box-filtered from the one above.
 Result fillLevels(gfx::Texture* texture, const DecodedImage& image, uint32_t colourKey) {
-    const Format format = fromDevice(texture->format());
+    const Format format = texture->format();
     LevelView above;
     for (uint32_t level = 0; level < texture->levelCount(); ++level) {
         gfx::LevelDesc desc;
@@ -67,10 +67,10 @@ Result createTextureFromFile(gfx::Device* device, const char* file, uint32_t wid
 
     const bool paletteAlpha =
         formatInfo(image.format).palette && keyPalette(image.palette, colourKey);
-    Format wanted = fromDevice(format);
-    if (format == gfx::Format::Unknown) {
+    Format wanted = format;
+    if (format == Format::Unknown) {
         wanted = textureFormatFor(image.format, colourKey != kNoColourKey, paletteAlpha);
-    } else if (wanted == Format::Unknown || formatInfo(wanted).palette) {
+    } else if (!hasTexels(wanted)) {
         return kNotAvailable;  // a format this loader cannot write
     }
     Format chosen = Format::Unknown;
@@ -88,13 +88,12 @@ Result createTextureFromFile(gfx::Device* device, const char* file, uint32_t wid
         fitToDevice(wantW, wantH, mipLevels == kTextureDefault ? 0 : mipLevels, caps);
 
     gfx::Texture* result = nullptr;
-    r = device->createTexture(size.width, size.height, size.levels, usage, toDevice(chosen), pool,
-                              &result);
+    r = device->createTexture(size.width, size.height, size.levels, usage, chosen, pool, &result);
     if (plat::failed(r)) return r;
     if (pool == gfx::Pool::Default) {
         // The device's own memory is filled by an upload from a system-memory copy.
         gfx::Texture* staging = nullptr;
-        r = device->createTexture(size.width, size.height, size.levels, 0, toDevice(chosen),
+        r = device->createTexture(size.width, size.height, size.levels, 0, chosen,
                                   gfx::Pool::SystemMemory, &staging);
         if (plat::succeeded(r)) r = fillLevels(staging, image, colourKey);
         if (plat::succeeded(r)) r = device->updateTexture(staging, result);

@@ -45,13 +45,13 @@ TEST(DisplayMode, TransitionTable) {
         ASSERT_EQ(shell.run(), 0);
         SCOPED_TRACE(std::string(c.key == plat::vk::F1 ? "F1 " : "F2 ") + std::to_string(c.from));
         EXPECT_EQ(displayMode, c.to);
-        EXPECT_EQ(countCalls(shell.host.calls(), "resetGraphics"), c.reset ? 1 : 0);
+        EXPECT_EQ(countCalls(shell.host.calls(), "resetDevice"), c.reset ? 1 : 0);
         // The device is reset before the window moves.
         const auto& calls = shell.host.calls();
         auto pos = std::find(calls.begin(), calls.end(), "setWindowPos");
         ASSERT_NE(pos, calls.end());
         if (c.reset) {
-            EXPECT_LT(std::find(calls.begin(), calls.end(), "resetGraphics"), pos);
+            EXPECT_LT(std::find(calls.begin(), calls.end(), "resetDevice"), pos);
         }
         const plat::WindowGeometry& g = shell.host.geometry();
         if (c.to == 0) {

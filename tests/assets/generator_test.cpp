@@ -1,13 +1,13 @@
 // The committed assets are exactly what the generators make, and the generators make the same
 // bytes every time, so a change to an asset is always a change to source.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
 
 #include "asset_files.h"
 #include "generate.h"
+#include "support/temp_folder.h"
 
 namespace asset_test {
 namespace {
@@ -31,8 +31,8 @@ TEST(AssetGenerator, MakesEveryFileTheGameOpens) {
 }
 
 TEST(AssetGenerator, CommittedFilesMatchAFreshRunWrittenToDisk) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("marlovek-assets-" + std::to_string(::getpid()));
+    const testing_support::TempFolder temp("assets");
+    const auto folder = temp.path();
     const auto files = assets::generateAssets();
     ASSERT_TRUE(assets::writeAssets(files, folder));
     for (const auto& file : files) {
@@ -42,7 +42,6 @@ TEST(AssetGenerator, CommittedFilesMatchAFreshRunWrittenToDisk) {
         EXPECT_TRUE(readFile(resFolder() / file.name) == written)
             << "res/" << file.name << " is stale: regenerate with marlovek-assets res";
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "invariants.h"
+#include "support/temp_folder.h"
 #include "tools/replay/replay.h"
 #include "trace_reader.h"
 
@@ -18,8 +19,9 @@ namespace {
 
 constexpr int64_t kTime = 1000;  // fixes the generator's seed
 
+// In the test's temporary folder, removed when the test ends.
 std::string tracePath(const std::string& name) {
-    return std::string(MARLOVEK_BINARY_DIR) + "/e2e-" + name + ".jsonl";
+    return testing_support::testFile(name + ".jsonl");
 }
 
 // Runs `frames` frames of the game driven by `script` and writes the trace to `path`.

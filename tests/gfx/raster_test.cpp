@@ -9,6 +9,7 @@
 #include "draw_helpers.h"
 #include "gfx_fixture.h"
 #include "platform/gfx/rasteriser.h"
+#include "random_rectangles.h"
 
 using namespace plat::gfx;
 using namespace drawtest;
@@ -426,98 +427,17 @@ TEST_F(RasterTest, BilinearWeightsFollowTheDistanceToTexelCentres) {
 
 // Random rectangles drawn by the rectangle road and as two triangles give the same pixels.
 TEST_F(RasterTest, RectangleRoadMatchesTheTriangles) {
-    std::mt19937 rng(20261211);
-    const auto uniform = [&](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(rng);
-    };
-    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
-    const uint32_t sizes[][2] = {{1, 1}, {4, 4}, {16, 8}, {32, 32}, {3, 5}};
-    std::vector<Texture*> pool;
-    for (const auto& s : sizes)
-        pool.push_back(texture(s[0], s[1], [&](uint32_t, uint32_t) {
-            const uint32_t v = rng();
-            return (v & 3) == 0 ? 0u : v;  // some transparent black
-        }));
-    const uint32_t blends[][3] = {{blend::One, blend::Zero, blendOp::Add},
-                                  {blend::One, blend::One, blendOp::Add},
-                                  {blend::SrcAlpha, blend::InvSrcAlpha, blendOp::Add},
-                                  {blend::DestColor, blend::SrcColor, blendOp::Subtract},
-                                  {blend::InvDestColor, blend::One, blendOp::Max}};
-    const uint32_t addresses[] = {address::Clamp, address::Wrap, address::Mirror, address::Border};
-    for (int n = 0; n < 600; ++n) {
-        const Format format = pick(3) == 0 ? Format::R5G6B5 : Format::X8R8G8B8;
+    RandomRectangles cases(device);
+    for (int n = 0; n < RandomRectangles::kCases; ++n) {
         Rasteriser fast, general;
-        fast.resize(160, 120, format);
-        general.resize(160, 120, format);
-        general.setFastPaths(false);
-        for (int by = 0; by < 120; by += 8)
-            for (int bx = 0; bx < 160; bx += 8) {
-                const uint32_t c = rng();
-                fast.clear(Rect{bx, by, bx + 8, by + 8}, c);
-                general.clear(Rect{bx, by, bx + 8, by + 8}, c);
-            }
-        setDefaultPipelineState(state, 160, 120);
-        modulate();
-        Texture* t = pool[pick(static_cast<int>(pool.size()))];
-        state.textures[0] = pick(8) == 0 ? nullptr : t;
-        sampler(SamplerState::MagFilter, pick(4) ? filter::Linear : filter::Point);
-        sampler(SamplerState::MinFilter, pick(2) ? filter::Linear : filter::Point);
-        sampler(SamplerState::AddressU, addresses[pick(4)]);
-        sampler(SamplerState::AddressV, addresses[pick(4)]);
-        sampler(SamplerState::BorderColor, rng());
-        const auto& b = blends[pick(5)];
-        blending(pick(5) != 0, b[0], b[1], b[2]);
-        set(RenderState::AlphaTestEnable, pick(3) == 0);
-        set(RenderState::AlphaFunc, cmp::Greater);
-        set(RenderState::AlphaRef, rng() & 0xFF);
-        set(RenderState::CullMode, pick(3) == 0 ? cull::Clockwise : cull::None);
-        if (pick(4) == 0)
-            state.viewport =
-                Viewport{static_cast<uint32_t>(pick(40)), static_cast<uint32_t>(pick(30)), 100, 80};
-        // The rectangle: whole pixels (as sprites are placed), 1/256 steps or anything.
-        const int kind = pick(3);
-        const auto coord = [&](double lo, double hi) {
-            const double v = uniform(lo, hi);
-            if (kind == 0) return std::floor(v) - 0.5;
-            if (kind == 1) return std::floor(v * 256) / 256;
-            return v;
-        };
-        const double x0 = coord(-30, 170), y0 = coord(-30, 130);
-        const double w = pick(6) == 0 ? std::floor(uniform(0, 3)) : coord(0, 120);
-        const double h = pick(6) == 0 ? std::floor(uniform(0, 3)) : coord(0, 90);
-        const uint32_t tw = state.textures[0] ? state.textures[0]->width() : 1;
-        const uint32_t th = state.textures[0] ? state.textures[0]->height() : 1;
-        // Texture coordinates: one texel per pixel (a sprite) or anything.
-        double u0, u1, v0, v1;
-        if (pick(2) == 0) {
-            u0 = pick(static_cast<int>(tw)) / static_cast<double>(tw);
-            v0 = pick(static_cast<int>(th)) / static_cast<double>(th);
-            u1 = u0 + w / tw;
-            v1 = v0 + h / th;
-        } else {
-            u0 = uniform(-1, 2), u1 = uniform(-1, 2), v0 = uniform(-1, 2), v1 = uniform(-1, 2);
-        }
-        const uint32_t colour = pick(3) == 0 ? 0xFFFFFFFFu : rng();
-        const auto fx = [](double v) { return static_cast<float>(v); };
-        ScreenVertex corners[4] = {{fx(x0), fx(y0), 0, 1, colour, fx(u0), fx(v0)},
-                                   {fx(x0), fx(y0 + h), 0, 1, colour, fx(u0), fx(v1)},
-                                   {fx(x0 + w), fx(y0 + h), 0, 1, colour, fx(u1), fx(v1)},
-                                   {fx(x0 + w), fx(y0), 0, 1, colour, fx(u1), fx(v0)}};
-        // Any starting corner, either direction around.
-        const int start = pick(4), dir = pick(2) ? 1 : 3;
-        ScreenVertex q[4];
-        for (int i = 0; i < 4; ++i) q[i] = corners[(start + i * dir) % 4];
-        fast.prepare(state);
-        general.prepare(state);
-        fast.drawQuad(q[0], q[1], q[2], q[3]);
-        general.drawQuad(q[0], q[1], q[2], q[3]);
+        const RandomRectangles::Placement p = cases.next(fast, general);
         ASSERT_EQ(fast.rectanglesDrawn(), 1u) << "case " << n;
         ASSERT_EQ(general.rectanglesDrawn(), 0u);
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 160; ++x)
+        for (int y = 0; y < RandomRectangles::kHeight; ++y)
+            for (int x = 0; x < RandomRectangles::kWidth; ++x)
                 ASSERT_EQ(fast.pixel(x, y), general.pixel(x, y))
-                    << "case " << n << " pixel " << x << "," << y << " rect " << x0 << "," << y0
-                    << " " << w << "x" << h;
+                    << "case " << n << " pixel " << x << "," << y << " rect " << p.x0 << "," << p.y0
+                    << " " << p.w << "x" << p.h;
     }
 }
 

@@ -271,7 +271,7 @@ TEST(BmpReader, UnknownMasksDecodeToFloats) {
         ASSERT_EQ(read(bmptest::writeBmp(f), image), kOk) << c.value;
         EXPECT_EQ(image.format, Format::A32B32G32R32F);
         EXPECT_EQ(image.pitch, 16u);
-        const Rgba got = decodePixel(Format::A32B32G32R32F, image.row(0));
+        const Rgba got = decodeTexel(Format::A32B32G32R32F, image.row(0));
         EXPECT_FLOAT_EQ(got.r, c.expected.r) << c.value;
         EXPECT_FLOAT_EQ(got.g, c.expected.g) << c.value;
         EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.value;

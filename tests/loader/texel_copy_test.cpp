@@ -116,7 +116,7 @@ TEST(TexelCopy, KeyReducedToTheImageFormat) {
         const Format format = textureFormatFor(image.format, true, false);
         Level level(2, 1, format);
         copyImageToLevel(image, kKey, level.view);
-        const Rgba got = decodePixel(format, level.view.row(0));
+        const Rgba got = decodeTexel(format, level.view.row(0));
         if (c.keyed) {
             EXPECT_EQ(got, (Rgba{0, 0, 0, 0})) << c.what;
         } else {
@@ -215,7 +215,7 @@ TEST(TexelCopy, FloatImagesRoundToTheNearestStep) {
     image.height = 1;
     image.pitch = 16;
     image.pixels.resize(16);
-    encodePixel(image.format, Rgba{0.5f, 1.0f / 255.0f * 0.49f, 2.0f, -1.0f}, image.pixels.data());
+    encodeTexel(image.format, Rgba{0.5f, 1.0f / 255.0f * 0.49f, 2.0f, -1.0f}, image.pixels.data());
     Level level(1, 1, Format::A8R8G8B8);
     copyImageToLevel(image, kKey, level.view);
     // Red 127.5 + 0.5 -> 128, green under half a step -> 0, blue clamped to 255, alpha to 0.

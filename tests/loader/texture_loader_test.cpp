@@ -9,6 +9,7 @@
 
 #include "bmp_writer.h"
 #include "gfx/gfx_fixture.h"
+#include "support/temp_folder.h"
 
 using namespace texload;
 using bmptest::BmpFile;
@@ -47,10 +48,8 @@ class TextureLoader : public GfxTest {
     void SetUp() override {
         GfxTest::SetUp();
         createDevice();
-        // One folder per test: CTest runs the tests in parallel processes.
-        dir = std::filesystem::path(MARLOVEK_BINARY_DIR) / "loader_test_files" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(dir);
+        // The test's own temporary folder, removed when the test ends.
+        dir = testing_support::testFolder();
     }
     void TearDown() override {
         plat::releaseRef(texture);

@@ -2,7 +2,6 @@
 // screen, and a device lost in full screen while the application is in the background.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "render/graphics.h"
 #include "render/graphics_objects.h"
 #include "support/shell_harness.h"
+#include "support/temp_folder.h"
 
 using testing_support::ShellHarness;
 
@@ -49,38 +49,30 @@ Rebuilt look(const ShellHarness& shell) {
     return r;
 }
 
-// Runs the test in an empty folder (no res/), and comes back.
+// Runs the test in an empty temporary folder (no res/), and comes back.
 class EmptyFolder {
   public:
-    EmptyFolder() {
-        char pattern[] = "/tmp/marlovek-render-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        if (made) dir_ = made;
-        previous_ = std::filesystem::current_path();
-        if (!dir_.empty()) std::filesystem::current_path(dir_);
+    EmptyFolder() : previous_(std::filesystem::current_path()) {
+        if (!folder_.path().empty()) std::filesystem::current_path(folder_.path());
     }
-    ~EmptyFolder() {
-        std::filesystem::current_path(previous_);
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
-    }
+    ~EmptyFolder() { std::filesystem::current_path(previous_); }
 
   private:
+    testing_support::TempFolder folder_{"render"};
     std::filesystem::path previous_;
-    std::string dir_;
 };
 
 TEST(RenderShell, MissingSheetShowsItsPathAtStartAndEveryResetAndTheGameRuns) {
     EmptyFolder folder;
     ShellHarness shell;
     shell.onTurnHook = [&](plat::HeadlessHost& h) {
-        if (shell.frames == 3 && countCalls(shell, "resetGraphics") == 0)
+        if (shell.frames == 3 && countCalls(shell, "resetDevice") == 0)
             h.pressWindowKey(plat::vk::F1);  // 2 -> 0: a reset
         if (shell.frames == 6) h.requestClose();
     };
     EXPECT_EQ(shell.run(), 0);
     EXPECT_EQ(shell.frames, 6u);
-    EXPECT_EQ(countCalls(shell, "resetGraphics"), 1);
+    EXPECT_EQ(countCalls(shell, "resetDevice"), 1);
     EXPECT_EQ(shell.host.messageBoxes(),
               (std::vector<std::string>{"res/image.bmp", "res/image.bmp"}));
 }
@@ -106,9 +98,9 @@ TEST(RenderShell, FullScreenAndBackRebuildTheObjectsEachTime) {
     EXPECT_EQ(shell.run(), 0);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(countCalls(shell, "createDevice"), 1);
-    EXPECT_EQ(countCalls(shell, "resetGraphics"), 2);
-    EXPECT_EQ(countCalls(shell, "loadSpriteSheet"), 3);
-    EXPECT_EQ(countCalls(shell, "createFonts"), 3);
+    EXPECT_EQ(countCalls(shell, "resetDevice"), 2);
+    EXPECT_EQ(countCalls(shell, "updateTexture"), 3);  // the sprite sheet's upload
+    EXPECT_EQ(countCalls(shell, "createFont"), 9);     // three fonts each time
     EXPECT_TRUE(shell.host.messageBoxes().empty());
     const plat::gfx::Format formats[] = {plat::gfx::Format::X8R8G8B8, plat::gfx::Format::R5G6B5,
                                          plat::gfx::Format::X8R8G8B8};
@@ -149,7 +141,7 @@ TEST(RenderShell, DeviceLostInFullScreenIsRecoveredOnReactivation) {
     };
     EXPECT_EQ(shell.run(), 0);
     EXPECT_TRUE(lostWhileAway);
-    EXPECT_EQ(countCalls(shell, "resetGraphics"), 2);  // entering full screen, then the recovery
+    EXPECT_EQ(countCalls(shell, "resetDevice"), 2);  // entering full screen, then the recovery
     EXPECT_EQ(after.mode, 0);
     EXPECT_EQ(after.format, plat::gfx::Format::R5G6B5);
     EXPECT_TRUE(after.objects);

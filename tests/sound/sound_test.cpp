@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,9 +313,6 @@ TEST_F(SoundTest, ReleaseEmptiesEverySlotAndClosesTheOutput) {
 TEST_F(SoundTest, TheGamesSoundFilesLoad) {
     const char* files[] = {"res/piko.wav", "res/ban.wav", "res/syu.wav", "res/gogo.wav",
                            "res/ga.wav"};
-    int present = 0;
-    for (const char* f : files) present += std::filesystem::exists(f) ? 1 : 0;
-    if (present == 0) GTEST_SKIP() << "no sound files in res/ yet";
     for (int slot = 0; slot < 5; ++slot) {
         SCOPED_TRACE(files[slot]);
         ASSERT_TRUE(loadSoundSlot(files[slot], slot));

@@ -2,7 +2,6 @@
 // Builds RIFF and WAVE files in memory for tests, and writes them to temporary files.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace wavfix {
 
@@ -84,11 +85,10 @@ inline Bytes wav(const Format& f, const Bytes& sampleBytes) {
     return riff(cat({chunk("fmt ", fmtData(f)), chunk("data", sampleBytes)}));
 }
 
-// Writes `bytes` to a fresh file in the test's temporary folder and returns its path. The name
-// carries the process id: CTest runs test cases side by side.
+// Writes `bytes` to a file in the running test's temporary folder (removed when the test ends)
+// and returns its path.
 inline std::string writeTemp(const Bytes& bytes, const std::string& name) {
-    const std::string path =
-        testing::TempDir() + "marlovek-" + std::to_string(getpid()) + "-" + name;
+    const std::string path = testing_support::testFile(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr) << path;
     if (!f) return path;

@@ -53,7 +53,7 @@ TEST_F(OwnFontFolders, FallsBackToAJapaneseFaceByName) {
     const std::string dir = freshFolder("both");
     ASSERT_TRUE(copyInto(latin, dir));
     ASSERT_TRUE(copyInto(japanese, dir));
-    useFontFolders({dir});
+    useFontFolders({dir}, fontCache());
     const FaceChoice c = resolveFace("DejaVu Sans", 16, false);
     EXPECT_EQ(c.source, FaceSource::Fallback);
     EXPECT_EQ(c.family, "IPAGothic");
@@ -65,7 +65,7 @@ TEST_F(OwnFontFolders, FallsBackToAJapaneseFaceByName) {
 TEST_F(OwnFontFolders, WithoutJapaneseFacesUsesAnyFaceAndSaysSoOnce) {
     const std::string dir = freshFolder("latin");
     ASSERT_TRUE(copyInto(latin, dir));
-    useFontFolders({dir});
+    useFontFolders({dir}, fontCache());
 
     ::testing::internal::CaptureStderr();
     const FaceChoice first = resolveFace("ＭＳ ゴシック", 16, false);
@@ -96,7 +96,7 @@ TEST_F(OwnFontFolders, WithoutJapaneseFacesUsesAnyFaceAndSaysSoOnce) {
 // No face at all: the font still exists and measures one cell high, but is 0 wide and draws
 // nothing, not even its background.
 TEST_F(OwnFontFolders, WithoutAnyFaceTextDrawsNothing) {
-    useFontFolders({freshFolder("empty")});
+    useFontFolders({freshFolder("empty")}, fontCache());
     EXPECT_EQ(resolveFace("ＭＳ ゴシック", 16, false).source, FaceSource::None);
 
     auto font = Font::create(makeFontDesc(16, 700, kFontFace));

@@ -2,10 +2,11 @@
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+
+#include "support/temp_folder.h"
 
 namespace textfix {
 
@@ -60,12 +61,15 @@ std::string systemFontFile(const char* family) {
 
 std::string freshFolder(const char* name) {
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() / ("marlovek-text-" + std::to_string(getpid()) + "-" + name);
+    const fs::path dir = testing_support::testFolder() / name;
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     return dir.string();
+}
+
+std::string fontCache() {
+    return testing_support::testFile("fontconfig-cache");
 }
 
 bool copyInto(const std::string& file, const std::string& folder) {

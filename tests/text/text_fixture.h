@@ -26,8 +26,10 @@ plat::text::TextRect measure(plat::text::TextSurface& s, const char* text, uint3
 // The file of the installed face of `family` per the system's fontconfig, or "" when that family
 // is not installed.
 std::string systemFontFile(const char* family);
-// A new empty folder under the temporary folder.
+// A new empty folder `name` in the running test's temporary folder (removed when the test ends).
 std::string freshFolder(const char* name);
+// Where fontconfig may keep its cache of a test's own font folders (in the same place).
+std::string fontCache();
 // Copies `file` into `folder`; false on failure.
 bool copyInto(const std::string& file, const std::string& folder);
 

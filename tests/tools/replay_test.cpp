@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "tools/replay/frame_list.h"
 #include "tools/replay/script.h"
 
 namespace {
 
 std::string tempPath(const std::string& name) {
-    return std::string(::testing::TempDir()) + "marlovek_" + name;
+    return testing_support::testFile(name);
 }
 
 std::string readFile(const std::string& path) {

@@ -1,11 +1,53 @@
 // marlovek-replay: runs the game headless, driven by a script, and writes what it saw.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "tools/replay/replay.h"
 
+#ifndef MARLOVEK_VERSION
+#define MARLOVEK_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: marlovek-replay [--frames N] [--time SECONDS] [--script FILE]\n"
+    "                       [--trace FILE.jsonl] [--trace-frames LIST]\n"
+    "                       [--shots DIR] [--shot-frames LIST] [--audio FILE.wav]\n"
+    "       marlovek-replay --help | --version\n"
+    "\n"
+    "Runs the game headless in the working folder (data from res/), driven by a script of key\n"
+    "presses, and writes what it saw. The exit code is the game's own (0 after a normal quit);\n"
+    "bad arguments or an unreadable script give a one-line message and exit code 2.\n"
+    "\n"
+    "  --frames N           close the window after N frames have run (default 600)\n"
+    "  --time SECONDS       the calendar time the game sees, for a reproducible seed\n"
+    "                       (default: the real time)\n"
+    "  --script FILE        one event a line: FRAME ACTION [ARGUMENT]; '#' starts a comment.\n"
+    "                       Actions: press KEY, release KEY, tap KEY, pause TURNS, close.\n"
+    "                       Keys: up down left right return z space x c v escape f1 f2\n"
+    "  --trace FILE.jsonl   one JSON object per frame with the game's state\n"
+    "  --trace-frames LIST  the frames to trace: 'all' (default) or a comma-separated list of\n"
+    "                       frames and ranges with an optional step, e.g. 0-99,500,1000-4000/50\n"
+    "  --shots DIR          write the frames of --shot-frames as DIR/frame-NNNNNN.png\n"
+    "  --shot-frames LIST   the frames to picture (the same list syntax)\n"
+    "  --audio FILE.wav     the mixed sound of the whole run, 16-bit PCM\n"
+    "  --help               print this help and exit\n"
+    "  --version            print the version and exit\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("marlovek-replay %s\n", MARLOVEK_VERSION);
+        return 0;
+    }
     replay::Options options;
     std::string error;
     if (!replay::parseArguments(argc, argv, options, error)) {

@@ -100,6 +100,7 @@ class Run : public plat::HeadlessHost::Driver {
                 shotError_ = true;
         }
         if (!options_.audioPath.empty()) pullAudio();
+        if (options_.onFrame) options_.onFrame(frame, host_.lastFrame());
         // A tapped key is down for its own frame only, however many taps shared the frame.
         if (anyTap_) {
             for (int scan = 0; scan < 256; ++scan)

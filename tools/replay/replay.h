@@ -2,6 +2,7 @@
 // A whole run of the game on the headless host, driven by a script.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Options {
     std::string shotsDir;
     FrameList shotFrames;
     std::string audioPath;
+    // Called after every frame that ran (after its trace line), with the last presented
+    // picture: 320 x 240 pixels 0x00RRGGBB, empty before the first presentation.
+    std::function<void(uint64_t frame, const std::vector<uint32_t>& pixels)> onFrame;
 };
 
 // Parses the command line. On failure returns false with a one-line reason in `error`.

@@ -1,0 +1,68 @@
+#pragma once
+// Whole-row pixel work, separated from sampling so that it can run many pixels at a time: the
+// stage-0 modulate of a row of texels by one diffuse colour, and blending a row of fragments
+// (or one constant fragment) into a row of the back buffer, for the blend kinds Replace,
+// Additive and AlphaBlend and both target formats.
+//
+// Two implementations give the same pixels: `reference`, one pixel at a time through
+// PixelOps (portable, the definition), and the vectorised one (Highway, the best instruction
+// set of the processor chosen at run time), which the unqualified functions use unless the
+// build forces the reference (MARLOVEK_SCALAR).
+//
+// Every pixel of the row is written, also where the fragment leaves it as it was (an additive
+// black, a transparent alpha blend): the value written is then the value read, in both
+// formats (a 5:6:5 channel widened and narrowed again is itself).
+
+#include <cstdint>
+
+#include "platform/gfx/pixel_ops.h"
+
+namespace plat::gfx::rows {
+
+struct Target {
+    uint8_t* pixels = nullptr;            // the first pixel of the run
+    int count = 0;                        // pixels in the run
+    bool r565 = false;                    // R5G6B5, else X8R8G8B8
+    BlendKind kind = BlendKind::Replace;  // Replace, Additive or AlphaBlend (not General)
+    uint32_t writeMask = 0x00FFFFFFu;     // the channels written, 0x00RRGGBB
+};
+
+// fragments[i] (0xAARRGGBB) blended into pixel i.
+void blendFragments(const Target& target, const uint32_t* fragments);
+// One fragment blended into every pixel of the run.
+void blendConstant(const Target& target, uint32_t fragment);
+// out[i] = PixelOps::modulate(texels[i], diffuse); `out` may be `texels`.
+void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count);
+
+// A texture level: 0xAARRGGBB texels, `width` per row.
+struct Level {
+    const uint32_t* texels = nullptr;
+    int32_t width = 1, height = 1;
+};
+// out[i] = the sample at (s[i], t[i]) (texels, 16 fraction bits) with clamped addressing on
+// both axes, bilinear or point: Sampler::sample's value.
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count);
+// out[i] = the bilinear blend of texel columns i0[i] and i1[i] (weight f[i] for i1) of the
+// rows `top` and `bottom` (weight fv for `bottom`): Sampler::fetch's value for those taps.
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count);
+
+// out[i] = rgbFromR5G6B5(pixels[i]): a 16-bit picture as 0x00RRGGBB.
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
+
+// The instruction set in use ("scalar" when the reference is forced), for benchmarks.
+const char* implementation();
+
+namespace reference {
+void blendFragments(const Target& target, const uint32_t* fragments);
+void blendConstant(const Target& target, uint32_t fragment);
+void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count);
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count);
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count);
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
+}  // namespace reference
+
+}  // namespace plat::gfx::rows

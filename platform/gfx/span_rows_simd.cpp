@@ -1,0 +1,506 @@
+// The vectorised row operations (span_rows.h), written once with Highway and compiled for each
+// instruction set it targets; the best one the processor has is chosen at the first call.
+//
+// Pixels are handled in 32-bit lanes (0xAARRGGBB; a 16-bit target pixel is widened into one
+// and narrowed back). Per-channel arithmetic splits each pixel into two 16-bit lanes per half:
+// blue and red (the even bytes), green and alpha (the odd bytes), so that products of two
+// channel values (at most 65025) and the rounding division by 255 stay exact in 16 bits:
+// div255(x) = (x + 128 + ((x + 128) >> 8)) >> 8, as PixelOps computes it.
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/gfx/span_rows_simd.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <cstring>
+#include <type_traits>
+
+#include "platform/gfx/span_rows.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace plat::gfx::rows {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET == HWY_SCALAR
+// Highway's one-lane fallback cannot view a 32-bit lane as two 16-bit ones; where nothing
+// better is compiled in, the reference does the work.
+void BlendFragments(const Target& t, const uint32_t* fragments) {
+    reference::blendFragments(t, fragments);
+}
+void BlendConstant(const Target& t, uint32_t fragment) {
+    reference::blendConstant(t, fragment);
+}
+void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count) {
+    reference::modulate(texels, diffuse, out, count);
+}
+void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    reference::sampleClamped(level, s, t, linear, out, count);
+}
+void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
+}
+void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    reference::widenR5G6B5(pixels, out, count);
+}
+#else
+
+using D32 = hn::ScalableTag<uint32_t>;
+using V32 = hn::Vec<D32>;
+using D16 = hn::Repartition<uint16_t, D32>;  // the same bits as 16-bit lanes
+using V16 = hn::Vec<D16>;
+using D8 = hn::Repartition<uint8_t, D32>;
+using DHalf16 = hn::Rebind<uint16_t, D32>;  // one 16-bit target pixel per 32-bit lane
+using DI32 = hn::Rebind<int32_t, D32>;
+
+// The last, partial vector of a run: with AVX-512, masked loads and stores of its first `rest`
+// lanes (they touch no memory beyond); elsewhere it goes through a full vector of scratch.
+#if HWY_TARGET <= HWY_AVX3
+constexpr bool kMaskedTails = true;
+#else
+constexpr bool kMaskedTails = false;
+#endif
+template <class D, typename T>
+HWY_INLINE hn::Vec<D> LoadFirst(D d, const T* p, size_t rest) {
+    return rest >= hn::Lanes(d) ? hn::LoadU(d, p) : hn::MaskedLoad(hn::FirstN(d, rest), d, p);
+}
+template <class D, typename T>
+HWY_INLINE void StoreFirst(hn::Vec<D> v, D d, T* p, size_t rest) {
+    if (rest >= hn::Lanes(d))
+        hn::StoreU(v, d, p);
+    else
+        hn::BlendedStore(v, hn::FirstN(d, rest), d, p);
+}
+
+// round(x / 255) in each 16-bit lane, for x <= 65025.
+HWY_INLINE V16 Div255(V16 x) {
+    const D16 d16;
+    x = hn::Add(x, hn::Set(d16, 128));
+    return hn::ShiftRight<8>(hn::Add(x, hn::ShiftRight<8>(x)));
+}
+
+// Blue and red of each pixel in 16-bit lanes, and green and alpha.
+HWY_INLINE V16 EvenChannels(V32 p) {
+    const D32 d32;
+    return hn::BitCast(D16(), hn::And(p, hn::Set(d32, 0x00FF00FFu)));
+}
+HWY_INLINE V16 OddChannels(V32 p) {
+    const D32 d32;
+    return hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(p), hn::Set(d32, 0x00FF00FFu)));
+}
+HWY_INLINE V32 Join(V16 even, V16 odd) {
+    const D32 d32;
+    return hn::Or(hn::BitCast(d32, even), hn::ShiftLeft<8>(hn::BitCast(d32, odd)));
+}
+
+// A 16-bit target pixel (in a 32-bit lane) to 0x00RRGGBB, and back to the nearest steps.
+HWY_INLINE V32 Widen565(V32 v) {
+    const D32 d32;
+    const V32 r = hn::ShiftRight<11>(v);
+    const V32 g = hn::And(hn::ShiftRight<5>(v), hn::Set(d32, 0x3F));
+    const V32 b = hn::And(v, hn::Set(d32, 0x1F));
+    const V32 r8 = hn::Or(hn::ShiftLeft<3>(r), hn::ShiftRight<2>(r));
+    const V32 g8 = hn::Or(hn::ShiftLeft<2>(g), hn::ShiftRight<4>(g));
+    const V32 b8 = hn::Or(hn::ShiftLeft<3>(b), hn::ShiftRight<2>(b));
+    return hn::Or(hn::Or(hn::ShiftLeft<16>(r8), hn::ShiftLeft<8>(g8)), b8);
+}
+// Each channel to the nearest 5- or 6-bit step, round(c x steps / 255) = floor((c x steps +
+// 127) / 255), in 16-bit lanes: floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for x <= 16192.
+HWY_INLINE V16 DivideBy255(V16 x) {
+    const D16 d16;
+    return hn::ShiftRight<8>(hn::Add(hn::Add(x, hn::Set(d16, 1)), hn::ShiftRight<8>(x)));
+}
+HWY_INLINE V32 Narrow565(V32 rgb) {
+    const D32 d32;
+    const D16 d16;
+    const V16 k127 = hn::Set(d16, 127);
+    const V32 even = hn::BitCast(  // blue and red to 5 bits
+        d32, DivideBy255(hn::Add(hn::Mul(EvenChannels(rgb), hn::Set(d16, 31)), k127)));
+    const V32 odd = hn::BitCast(  // green to 6 bits
+        d32, DivideBy255(hn::Add(hn::Mul(OddChannels(rgb), hn::Set(d16, 63)), k127)));
+    const V32 low = hn::Set(d32, 0xFFFF);
+    return hn::Or(
+        hn::Or(hn::ShiftLeft<11>(hn::ShiftRight<16>(even)), hn::ShiftLeft<5>(hn::And(odd, low))),
+        hn::And(even, low));
+}
+
+// The blended colour (0x00RRGGBB in the written channels, the old ones elsewhere) of fragment
+// `src` over `dst` (0x00RRGGBB).
+template <BlendKind kind>
+HWY_INLINE V32 Blend(V32 src, V32 dst, V32 mask, V32 keep) {
+    const D32 d32;
+    V32 out;
+    if constexpr (kind == BlendKind::Replace) {
+        out = src;
+    } else if constexpr (kind == BlendKind::Additive) {
+        const D8 d8;
+        out = hn::BitCast(d32, hn::SaturatedAdd(hn::BitCast(d8, src), hn::BitCast(d8, dst)));
+    } else {
+        const D16 d16;
+        const V32 a = hn::ShiftRight<24>(src);
+        const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a)));
+        const V16 ia16 = hn::Sub(hn::Set(d16, 255), a16);
+        const V16 even =
+            Div255(hn::Add(hn::Mul(EvenChannels(src), a16), hn::Mul(EvenChannels(dst), ia16)));
+        const V16 odd =
+            Div255(hn::Add(hn::Mul(OddChannels(src), a16), hn::Mul(OddChannels(dst), ia16)));
+        out = Join(even, odd);
+    }
+    return hn::Or(hn::And(out, mask), hn::And(dst, keep));
+}
+
+// Blends the first `rest` pixels at `p` (all of them when `rest` is a whole vector).
+template <BlendKind kind, bool r565>
+HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, V32 keep, size_t rest) {
+    const D32 d32;
+    if constexpr (r565) {
+        const DHalf16 dh;
+        const DI32 di;
+        auto* q = reinterpret_cast<uint16_t*>(p);
+        const V32 dst = Widen565(hn::PromoteTo(d32, LoadFirst(dh, q, rest)));
+        const V32 out = Narrow565(Blend<kind>(src, dst, mask, keep));
+        StoreFirst(hn::DemoteTo(dh, hn::BitCast(di, out)), dh, q, rest);
+    } else {
+        const V32 opaque = hn::Set(d32, 0xFF000000u);
+        auto* q = reinterpret_cast<uint32_t*>(p);
+        const V32 dst = hn::AndNot(opaque, LoadFirst(d32, q, rest));
+        StoreFirst(hn::Or(Blend<kind>(src, dst, mask, keep), opaque), d32, q, rest);
+    }
+}
+
+template <BlendKind kind, bool r565>
+void BlendRun(const Target& t, const uint32_t* fragments, bool constant) {
+    const D32 d32;
+    const size_t n = hn::Lanes(d32);
+    const size_t bpp = r565 ? 2 : 4;
+    const V32 mask = hn::Set(d32, t.writeMask & 0x00FFFFFFu);
+    const V32 keep = hn::Set(d32, ~t.writeMask & 0x00FFFFFFu);
+    const V32 srcConst = hn::Set(d32, constant ? fragments[0] : 0u);
+    const size_t count = static_cast<size_t>(t.count);
+    size_t i = 0;
+    for (; i + n <= count; i += n) {
+        const V32 src = constant ? srcConst : hn::LoadU(d32, fragments + i);
+        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, keep, n);
+    }
+    if (i == count) return;
+    const size_t rest = count - i;
+    if constexpr (kMaskedTails) {
+        const V32 src = constant ? srcConst : LoadFirst(d32, fragments + i, rest);
+        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, keep, rest);
+        return;
+    }
+    // The last few pixels through a full vector's worth of scratch.
+    HWY_ALIGN uint32_t frag[hn::MaxLanes(d32)] = {};
+    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
+    std::memcpy(row, t.pixels + i * bpp, rest * bpp);
+    if (!constant) std::memcpy(frag, fragments + i, rest * 4);
+    BlendVector<kind, r565>(row, constant ? srcConst : hn::Load(d32, frag), mask, keep, n);
+    std::memcpy(t.pixels + i * bpp, row, rest * bpp);
+}
+
+template <bool r565>
+void BlendFormat(const Target& t, const uint32_t* fragments, bool constant) {
+    switch (t.kind) {
+        case BlendKind::Additive:
+            return BlendRun<BlendKind::Additive, r565>(t, fragments, constant);
+        case BlendKind::AlphaBlend:
+            return BlendRun<BlendKind::AlphaBlend, r565>(t, fragments, constant);
+        default:
+            return BlendRun<BlendKind::Replace, r565>(t, fragments, constant);
+    }
+}
+
+// A constant fragment that leaves nothing of the old pixel: the row is one value.
+bool FillConstant(const Target& t, uint32_t fragment) {
+    if ((t.writeMask & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
+    const bool replaces = t.kind == BlendKind::Replace ||
+                          (t.kind == BlendKind::AlphaBlend && fragment >= 0xFF000000u);
+    if (!replaces) return false;
+    if (t.r565) {
+        const uint16_t v = r5g6b5FromRgb(fragment & 0x00FFFFFFu);
+        const hn::ScalableTag<uint16_t> d16;
+        const size_t n = hn::Lanes(d16);
+        auto* p = reinterpret_cast<uint16_t*>(t.pixels);
+        size_t i = 0;
+        for (; i + n <= static_cast<size_t>(t.count); i += n)
+            hn::StoreU(hn::Set(d16, v), d16, p + i);
+        for (; i < static_cast<size_t>(t.count); ++i) std::memcpy(p + i, &v, 2);
+    } else {
+        const uint32_t v = fragment | 0xFF000000u;
+        const D32 d32;
+        const size_t n = hn::Lanes(d32);
+        auto* p = reinterpret_cast<uint32_t*>(t.pixels);
+        size_t i = 0;
+        for (; i + n <= static_cast<size_t>(t.count); i += n)
+            hn::StoreU(hn::Set(d32, v), d32, p + i);
+        for (; i < static_cast<size_t>(t.count); ++i) std::memcpy(p + i, &v, 4);
+    }
+    return true;
+}
+
+// A constant alpha blend: the fragment's share src x a + 128 is the same for every pixel.
+template <bool r565>
+void FadeRun(const Target& t, uint32_t fragment) {
+    const D32 d32;
+    const D16 d16;
+    const size_t n = hn::Lanes(d32);
+    const size_t bpp = r565 ? 2 : 4;
+    const uint32_t a = fragment >> 24;
+    const V32 src = hn::Set(d32, fragment);
+    const V16 share = hn::Add(hn::Mul(EvenChannels(src), hn::Set(d16, static_cast<uint16_t>(a))),
+                              hn::Set(d16, 128));
+    const V16 shareOdd = hn::Add(hn::Mul(OddChannels(src), hn::Set(d16, static_cast<uint16_t>(a))),
+                                 hn::Set(d16, 128));
+    const V16 ia = hn::Set(d16, static_cast<uint16_t>(255 - a));
+    const V32 mask = hn::Set(d32, t.writeMask & 0x00FFFFFFu);
+    const V32 keep = hn::Set(d32, ~t.writeMask & 0x00FFFFFFu);
+    const V32 opaque = hn::Set(d32, 0xFF000000u);
+    auto blend = [&](V32 dst) {
+        const V16 xe = hn::Add(hn::Mul(EvenChannels(dst), ia), share);
+        const V16 xo = hn::Add(hn::Mul(OddChannels(dst), ia), shareOdd);
+        const V32 out = Join(hn::ShiftRight<8>(hn::Add(xe, hn::ShiftRight<8>(xe))),
+                             hn::ShiftRight<8>(hn::Add(xo, hn::ShiftRight<8>(xo))));
+        return hn::Or(hn::And(out, mask), hn::And(dst, keep));
+    };
+    auto vector = [&](uint8_t* p, size_t rest) {
+        if constexpr (r565) {
+            const DHalf16 dh;
+            const DI32 di;
+            auto* q = reinterpret_cast<uint16_t*>(p);
+            const V32 dst = Widen565(hn::PromoteTo(d32, LoadFirst(dh, q, rest)));
+            StoreFirst(hn::DemoteTo(dh, hn::BitCast(di, Narrow565(blend(dst)))), dh, q, rest);
+        } else {
+            auto* q = reinterpret_cast<uint32_t*>(p);
+            const V32 dst = hn::AndNot(opaque, LoadFirst(d32, q, rest));
+            StoreFirst(hn::Or(blend(dst), opaque), d32, q, rest);
+        }
+    };
+    const size_t count = static_cast<size_t>(t.count);
+    size_t i = 0;
+    for (; i + n <= count; i += n) vector(t.pixels + i * bpp, n);
+    if (i == count) return;
+    const size_t rest = count - i;
+    if constexpr (kMaskedTails) {
+        vector(t.pixels + i * bpp, rest);
+        return;
+    }
+    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
+    std::memcpy(row, t.pixels + i * bpp, rest * bpp);
+    vector(row, n);
+    std::memcpy(t.pixels + i * bpp, row, rest * bpp);
+}
+
+void BlendFragments(const Target& t, const uint32_t* fragments) {
+    if (t.r565)
+        BlendFormat<true>(t, fragments, false);
+    else
+        BlendFormat<false>(t, fragments, false);
+}
+
+void BlendConstant(const Target& t, uint32_t fragment) {
+    if (FillConstant(t, fragment)) return;
+    if (t.kind == BlendKind::AlphaBlend) {
+        if (t.r565)
+            FadeRun<true>(t, fragment);
+        else
+            FadeRun<false>(t, fragment);
+        return;
+    }
+    if (t.r565)
+        BlendFormat<true>(t, &fragment, true);
+    else
+        BlendFormat<false>(t, &fragment, true);
+}
+
+void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count) {
+    const D32 d32;
+    const D16 d16;
+    const size_t n = hn::Lanes(d32);
+    const V32 c = hn::Set(d32, diffuse);
+    const V16 even = EvenChannels(c), odd = OddChannels(c);
+    auto vector = [&](V32 t) {
+        return Join(Div255(hn::Mul(EvenChannels(t), even)), Div255(hn::Mul(OddChannels(t), odd)));
+    };
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) hn::StoreU(vector(hn::LoadU(d32, texels + i)), d32, out + i);
+    if (i == total) return;
+    if constexpr (kMaskedTails) {
+        StoreFirst(vector(LoadFirst(d32, texels + i, total - i)), d32, out + i, total - i);
+        return;
+    }
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)] = {};
+    std::memcpy(scratch, texels + i, (total - i) * 4);
+    hn::Store(vector(hn::Load(d32, scratch)), d32, scratch);
+    std::memcpy(out + i, scratch, (total - i) * 4);
+    (void)d16;
+}
+
+// Channel by channel, in 32-bit lanes: round((c00 (256 - fu) (256 - fv) + c10 fu (256 - fv) +
+// c01 (256 - fu) fv + c11 fu fv) / 65536) as Sampler computes it in two exact steps.
+HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
+    const D32 d32;
+    const V32 ff = hn::Set(d32, 0xFF);
+    const V32 k256 = hn::Set(d32, 256);
+    const V32 gu = hn::Sub(k256, fu), gv = hn::Sub(k256, fv);
+    const V32 half = hn::Set(d32, 0x8000);
+    V32 out = hn::Zero(d32);
+    auto channel = [&](auto shift) {
+        constexpr int sh = decltype(shift)::value;
+        const V32 a00 = hn::And(hn::ShiftRight<sh>(c00), ff);
+        const V32 a10 = hn::And(hn::ShiftRight<sh>(c10), ff);
+        const V32 a01 = hn::And(hn::ShiftRight<sh>(c01), ff);
+        const V32 a11 = hn::And(hn::ShiftRight<sh>(c11), ff);
+        const V32 left = hn::Add(hn::Mul(a00, gv), hn::Mul(a01, fv));
+        const V32 right = hn::Add(hn::Mul(a10, gv), hn::Mul(a11, fv));
+        const V32 v =
+            hn::ShiftRight<16>(hn::Add(hn::Add(hn::Mul(left, gu), hn::Mul(right, fu)), half));
+        out = hn::Or(out, hn::ShiftLeft<sh>(v));
+    };
+    channel(std::integral_constant<int, 0>());
+    channel(std::integral_constant<int, 8>());
+    channel(std::integral_constant<int, 16>());
+    channel(std::integral_constant<int, 24>());
+    return out;
+}
+
+void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    const D32 d32;
+    const DI32 di;
+    const size_t n = hn::Lanes(d32);
+    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
+    const auto zero = hn::Zero(di);
+    const auto width = hn::Set(di, level.width);
+    const auto one = hn::Set(di, 1);
+    auto vector = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) {
+        if (!linear) {
+            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
+            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
+            return hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
+        }
+        // The position less half a texel, rounded to 1/256 texel.
+        const auto bias = hn::Set(di, 0x80 - 0x8000);
+        const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
+        const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
+        const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
+        const auto u0 = hn::Min(hn::Max(u, zero), lastU);
+        const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
+        const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
+        const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
+        const V32 fu = hn::BitCast(d32, hn::And(pu, hn::Set(di, 0xFF)));
+        const V32 fv = hn::BitCast(d32, hn::And(pv, hn::Set(di, 0xFF)));
+        return Bilinear(hn::GatherIndex(d32, level.texels, hn::Add(row0, u0)),
+                        hn::GatherIndex(d32, level.texels, hn::Add(row0, u1)),
+                        hn::GatherIndex(d32, level.texels, hn::Add(row1, u0)),
+                        hn::GatherIndex(d32, level.texels, hn::Add(row1, u1)), fu, fv);
+    };
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n)
+        hn::StoreU(vector(hn::LoadU(di, s + i), hn::LoadU(di, t + i)), d32, out + i);
+    if (i == total) return;
+    if constexpr (kMaskedTails) {  // lanes beyond read (0, 0): a texel inside
+        StoreFirst(vector(LoadFirst(di, s + i, total - i), LoadFirst(di, t + i, total - i)), d32,
+                   out + i, total - i);
+        return;
+    }
+    HWY_ALIGN int32_t ss[hn::MaxLanes(d32)] = {}, ts[hn::MaxLanes(d32)] = {};
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
+    std::memcpy(ss, s + i, (total - i) * 4);
+    std::memcpy(ts, t + i, (total - i) * 4);
+    hn::Store(vector(hn::Load(di, ss), hn::Load(di, ts)), d32, scratch);
+    std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
+void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    const D32 d32;
+    const DI32 di;
+    const size_t n = hn::Lanes(d32);
+    const V32 fvv = hn::Set(d32, fv);
+    auto vector = [&](const int32_t* a, const int32_t* b, const int32_t* w, size_t rest) {
+        // lanes beyond read column 0 with weight 0
+        const auto ia = LoadFirst(di, a, rest), ib = LoadFirst(di, b, rest);
+        return Bilinear(hn::GatherIndex(d32, top, ia), hn::GatherIndex(d32, top, ib),
+                        hn::GatherIndex(d32, bottom, ia), hn::GatherIndex(d32, bottom, ib),
+                        hn::BitCast(d32, LoadFirst(di, w, rest)), fvv);
+    };
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) hn::StoreU(vector(i0 + i, i1 + i, f + i, n), d32, out + i);
+    if (i == total) return;
+    if constexpr (kMaskedTails) {
+        StoreFirst(vector(i0 + i, i1 + i, f + i, total - i), d32, out + i, total - i);
+        return;
+    }
+    HWY_ALIGN int32_t a[hn::MaxLanes(d32)] = {}, b[hn::MaxLanes(d32)] = {},
+                      w[hn::MaxLanes(d32)] = {};
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
+    std::memcpy(a, i0 + i, (total - i) * 4);
+    std::memcpy(b, i1 + i, (total - i) * 4);
+    std::memcpy(w, f + i, (total - i) * 4);
+    hn::Store(vector(a, b, w, n), d32, scratch);
+    std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
+void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    const D32 d32;
+    const DHalf16 dh;
+    const size_t n = hn::Lanes(d32);
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n)
+        hn::StoreU(Widen565(hn::PromoteTo(d32, hn::LoadU(dh, pixels + i))), d32, out + i);
+    for (; i < total; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
+}
+
+#endif  // HWY_TARGET != HWY_SCALAR
+
+}  // namespace HWY_NAMESPACE
+}  // namespace plat::gfx::rows
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace plat::gfx::rows {
+
+HWY_EXPORT(BlendFragments);
+HWY_EXPORT(BlendConstant);
+HWY_EXPORT(Modulate);
+HWY_EXPORT(SampleClamped);
+HWY_EXPORT(SampleTaps);
+HWY_EXPORT(WidenR5G6B5);
+
+void blendFragments(const Target& target, const uint32_t* fragments) {
+    if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
+}
+void blendConstant(const Target& target, uint32_t fragment) {
+    if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendConstant)(target, fragment);
+}
+void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(Modulate)(texels, diffuse, out, count);
+}
+
+void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
+                   uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(SampleClamped)(level, s, t, linear, out, count);
+}
+void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
+                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(SampleTaps)(top, bottom, fv, i0, i1, f, out, count);
+}
+
+void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(WidenR5G6B5)(pixels, out, count);
+}
+
+const char* implementation() {
+    // The best target compiled here that the processor supports: the lowest bit is the best.
+    const int64_t usable = hwy::SupportedTargets() & HWY_TARGETS;
+    return hwy::TargetName(static_cast<uint32_t>(usable & -usable));
+}
+
+}  // namespace plat::gfx::rows
+#endif

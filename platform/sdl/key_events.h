@@ -1,0 +1,22 @@
+#pragma once
+// Keyboard events into the snapshot and the window's key-down messages. Keys are matched by
+// their position (SDL scancodes), so the game's keys sit where they sit on a US keyboard
+// whatever the layout; the window's keys (Escape, F1, F2) are matched by what they mean.
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/sdl/key_snapshot.h"
+
+namespace plat {
+
+// The game's scan code for an SDL scancode; 0 for a key the game does not know.
+uint8_t gameScanCode(SDL_Scancode code);
+// The virtual key of a key-down message for the window procedure; 0 for none.
+uint8_t windowVirtualKey(SDL_Keycode key);
+
+// Applies a key-down or key-up event to the snapshot (auto-repeats change nothing).
+void applyKeyEvent(const SDL_KeyboardEvent& event, KeySnapshot& keys);
+
+}  // namespace plat

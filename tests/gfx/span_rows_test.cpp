@@ -1,0 +1,203 @@
+// The row operations against their one-pixel reference: every blend kind, both target formats,
+// write masks, run lengths around the vector widths, and the fragments whose rounding or
+// saturation is at an edge; nothing beyond the run is touched.
+
+#include "platform/gfx/span_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace plat::gfx;
+
+namespace {
+
+constexpr int kCounts[] = {0, 1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 320};
+constexpr uint32_t kMasks[] = {0x00FFFFFFu, 0x0000FF00u, 0x00FF00FFu, 0x00000000u};
+constexpr BlendKind kKinds[] = {BlendKind::Replace, BlendKind::Additive, BlendKind::AlphaBlend};
+constexpr uint32_t kSentinel = 0xA5A5A5A5u;
+
+// Fragments with every alpha edge: transparent, opaque, one step from either, and random.
+uint32_t fragment(std::mt19937& rng) {
+    const uint32_t rgb = rng() & 0x00FFFFFFu;
+    switch (rng() % 6) {
+        case 0:
+            return rgb;
+        case 1:
+            return 0xFF000000u | rgb;
+        case 2:
+            return 0x01000000u | rgb;
+        case 3:
+            return 0xFE000000u | rgb;
+        default:
+            return rng();
+    }
+}
+
+// A row of `count` pixels with random contents and sentinels after it, twice.
+struct Rows {
+    std::vector<uint8_t> simd, reference;
+    Rows(int count, bool r565, std::mt19937& rng) {
+        const size_t bytes = static_cast<size_t>(count) * (r565 ? 2 : 4);
+        simd.resize(bytes + 64);
+        for (size_t i = 0; i < bytes; i += 4) {
+            const uint32_t v = r565 ? rng() : (rng() | 0xFF000000u);  // X8R8G8B8 keeps alpha FF
+            std::memcpy(simd.data() + i, &v, std::min<size_t>(4, bytes - i));
+        }
+        for (size_t i = bytes; i < simd.size(); ++i) simd[i] = kSentinel & 0xFF;
+        reference = simd;
+    }
+    rows::Target target(std::vector<uint8_t>& row, int count, bool r565, BlendKind kind,
+                        uint32_t mask) {
+        rows::Target t;
+        t.pixels = row.data();
+        t.count = count;
+        t.r565 = r565;
+        t.kind = kind;
+        t.writeMask = mask;
+        return t;
+    }
+};
+
+TEST(SpanRows, BlendFragmentsMatchesTheReference) {
+    std::mt19937 rng(7);
+    for (const bool r565 : {false, true})
+        for (const BlendKind kind : kKinds)
+            for (const uint32_t mask : kMasks)
+                for (const int count : kCounts) {
+                    Rows rows(count, r565, rng);
+                    std::vector<uint32_t> fragments(static_cast<size_t>(count) + 1);
+                    for (uint32_t& f : fragments) f = fragment(rng);
+                    rows::blendFragments(rows.target(rows.simd, count, r565, kind, mask),
+                                         fragments.data());
+                    rows::reference::blendFragments(
+                        rows.target(rows.reference, count, r565, kind, mask), fragments.data());
+                    ASSERT_EQ(rows.simd, rows.reference)
+                        << "565 " << r565 << " kind " << static_cast<int>(kind) << " mask "
+                        << std::hex << mask << std::dec << " count " << count;
+                }
+}
+
+TEST(SpanRows, BlendConstantMatchesTheReference) {
+    std::mt19937 rng(8);
+    const uint32_t constants[] = {0x00000000u, 0xFF000000u, 0xFFFFFFFFu, 0x80FF8040u,
+                                  0x01010101u, 0xFE123456u, 0x7F00FF00u, 0x40FFFFFFu};
+    for (const bool r565 : {false, true})
+        for (const BlendKind kind : kKinds)
+            for (const uint32_t mask : kMasks)
+                for (const uint32_t c : constants)
+                    for (const int count : {0, 1, 5, 16, 17, 40, 320}) {
+                        Rows rows(count, r565, rng);
+                        rows::blendConstant(rows.target(rows.simd, count, r565, kind, mask), c);
+                        rows::reference::blendConstant(
+                            rows.target(rows.reference, count, r565, kind, mask), c);
+                        ASSERT_EQ(rows.simd, rows.reference)
+                            << "565 " << r565 << " kind " << static_cast<int>(kind) << " mask "
+                            << std::hex << mask << " colour " << c << std::dec << " count "
+                            << count;
+                    }
+}
+
+// Every pair of channel values through the modulate, in one long row per diffuse value.
+TEST(SpanRows, ModulateMatchesTheReferenceForEveryChannelPair) {
+    std::vector<uint32_t> texels(256 * 4 + 3);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        const uint32_t v = static_cast<uint32_t>(i & 0xFF);
+        texels[i] = v << 24 | (255 - v) << 16 | v << 8 | (v * 7 & 0xFF);
+    }
+    for (uint32_t d = 0; d < 256; ++d) {
+        const uint32_t diffuse = d << 24 | d << 16 | (255 - d) << 8 | (d ^ 0x5A);
+        std::vector<uint32_t> simd(texels.size() + 1, kSentinel), reference = simd;
+        const int n = static_cast<int>(texels.size());
+        rows::modulate(texels.data(), diffuse, simd.data(), n);
+        rows::reference::modulate(texels.data(), diffuse, reference.data(), n);
+        ASSERT_EQ(simd, reference) << "diffuse " << std::hex << diffuse;
+    }
+    // In place.
+    std::vector<uint32_t> inPlace = texels, expected(texels.size());
+    rows::modulate(inPlace.data(), 0x80C0E0F0u, inPlace.data(), static_cast<int>(inPlace.size()));
+    rows::reference::modulate(texels.data(), 0x80C0E0F0u, expected.data(),
+                              static_cast<int>(texels.size()));
+    EXPECT_EQ(inPlace, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Samples at random positions, inside and far beyond the texture, on texel centres and
+// between them, against Sampler's own: point and bilinear, textures down to one texel.
+TEST(SpanRows, ClampedSamplingMatchesTheSampler) {
+    std::mt19937 rng(9);
+    const int sizes[][2] = {{1, 1}, {3, 5}, {32, 32}, {256, 7}};
+    for (const auto& size : sizes) {
+        std::vector<uint32_t> texels(static_cast<size_t>(size[0]) * size[1]);
+        for (uint32_t& t : texels) t = rng();
+        const rows::Level level{texels.data(), size[0], size[1]};
+        for (const bool linear : {false, true})
+            for (const int count : {1, 7, 16, 33, 320}) {
+                std::vector<int32_t> s(count), t(count);
+                for (int i = 0; i < count; ++i) {
+                    const auto position = [&](int n) {
+                        switch (rng() % 3) {
+                            case 0:  // a texel centre
+                                return static_cast<int32_t>(rng() % n) * 65536 + 32768;
+                            case 1:  // anywhere near the texture
+                                return static_cast<int32_t>(rng() % (n * 3 * 65536)) - n * 65536;
+                            default:  // far beyond
+                                return static_cast<int32_t>(rng() % (1u << 31)) - (1 << 30);
+                        }
+                    };
+                    s[i] = position(size[0]);
+                    t[i] = position(size[1]);
+                }
+                std::vector<uint32_t> simd(count + 1, kSentinel), reference = simd;
+                rows::sampleClamped(level, s.data(), t.data(), linear, simd.data(), count);
+                rows::reference::sampleClamped(level, s.data(), t.data(), linear, reference.data(),
+                                               count);
+                ASSERT_EQ(simd, reference)
+                    << size[0] << "x" << size[1] << " linear " << linear << " count " << count;
+            }
+    }
+}
+
+TEST(SpanRows, TapSamplingMatchesTheSampler) {
+    std::mt19937 rng(10);
+    std::vector<uint32_t> top(40), bottom(40);
+    for (uint32_t& t : top) t = rng();
+    for (uint32_t& t : bottom) t = rng();
+    for (const uint32_t fv : {0u, 1u, 128u, 255u})
+        for (const int count : {1, 5, 16, 17, 64, 300}) {
+            std::vector<int32_t> i0(count), i1(count), f(count);
+            for (int i = 0; i < count; ++i) {
+                i0[i] = static_cast<int32_t>(rng() % 40);
+                i1[i] = static_cast<int32_t>(rng() % 40);
+                const uint32_t weights[] = {0, 1, 255, static_cast<uint32_t>(rng() & 0xFF)};
+                f[i] = static_cast<int32_t>(weights[rng() % 4]);
+            }
+            std::vector<uint32_t> simd(count + 1, kSentinel), reference = simd;
+            rows::sampleTaps(top.data(), bottom.data(), fv, i0.data(), i1.data(), f.data(),
+                             simd.data(), count);
+            rows::reference::sampleTaps(top.data(), bottom.data(), fv, i0.data(), i1.data(),
+                                        f.data(), reference.data(), count);
+            ASSERT_EQ(simd, reference) << "fv " << fv << " count " << count;
+        }
+}
+
+}  // namespace
+
+namespace {
+
+// Every 16-bit value, widened as the format's own conversion widens it.
+TEST(SpanRows, WideningEvery16BitValueMatchesTheFormat) {
+    std::vector<uint16_t> all(65536 + 5);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint16_t>(i * 40503u);
+    std::vector<uint32_t> out(all.size() + 1, kSentinel);
+    rows::widenR5G6B5(all.data(), out.data(), static_cast<int>(all.size()));
+    for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(out[i], rgbFromR5G6B5(all[i])) << i;
+    EXPECT_EQ(out.back(), kSentinel);
+}
+
+}  // namespace
