@@ -29,6 +29,9 @@ packages=(
     appstream                                       # install test: appstreamcli validate
     dpkg-dev                                        # the Debian package: dpkg-shlibdeps, dpkg-deb
     file                                            # package test: what the installed files are
+    clang                                           # the sanitized build and the fuzz targets
+    libclang-rt-14-dev                              # clang's sanitizer and libFuzzer runtimes
+    llvm                                            # llvm-symbolizer: sanitizer reports with lines
 )
 missing=()
 for p in "${packages[@]}"; do

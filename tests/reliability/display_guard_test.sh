@@ -70,9 +70,16 @@ kids=$(children)
 kill -TERM "$game_pid"
 wait_game 1000 || fail "SIGTERM did not end the game within 1 s"
 [ "$code" -ne 0 ] || fail "exit code 0 after SIGTERM during start-up"
+# A child counts as gone once it is dead, even if nobody has reaped it yet.
+alive() {
+    local stat
+    read -r stat < "/proc/$1/stat" 2>/dev/null || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
 for kid in $kids; do
-    for _ in $(seq 20); do kill -0 "$kid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$kid" 2>/dev/null && { kill -KILL "$kid"; fail "process $kid outlived the game"; }
+    for _ in $(seq 20); do alive "$kid" || break; sleep 0.05; done
+    alive "$kid" && { kill -KILL "$kid"; fail "process $kid outlived the game"; }
 done
 echo "display guard test: SIGTERM ended it after ${waited} ms (exit $code)"
 echo "display guard test: passed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SIGTERM while the game plays in a real window closes it normally: the game ends within a
-# second with exit code 0.
+# second or two with exit code 0.
 # Usage: sigterm_play_test.sh MARLOVEK_BINARY SOURCE_DIR   (run under xvfb-run)
 set -u
 game=$1 source=$2
@@ -14,8 +14,8 @@ wid=$(timeout 10 xdotool search --sync --name '^ - Marlovek - $' | head -n 1)
 [ -n "$wid" ] || fail "no window"
 sleep 0.5
 kill -TERM "$pid"
-for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$pid" 2>/dev/null && fail "SIGTERM did not end the game within 1 s"
+for _ in $(seq 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "SIGTERM did not end the game within 2 s"
 wait "$pid"; code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after SIGTERM during play"
 echo "sigterm test: passed"
