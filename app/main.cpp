@@ -22,15 +22,16 @@ namespace {
 constexpr char kUsage[] =
     "Usage: marlovek [--help | --version]\n"
     "\n"
-    "A submarine fires torpedoes at piranhas in a side-view sea. With no arguments the game\n"
-    "opens its window; it takes no other options and writes no file.\n"
+    "A submarine fires torpedoes at piranhas in a side-view sea. With no arguments\n"
+    "the game opens its window; it takes no other options and writes no file.\n"
     "\n"
-    "Keys: arrow keys steer; Return, Z or Space fire (and start a game at the title);\n"
-    "X gives a burst of speed; F1 and F2 cycle the display modes (640 x 480 window,\n"
-    "320 x 240 window, full screen); Escape quits.\n"
+    "Keys: arrow keys steer; Return, Z or Space fire (and start a game at the\n"
+    "title); X gives a burst of speed; F1 and F2 cycle the display modes (640 x 480\n"
+    "window, 320 x 240 window, full screen); Escape quits. A game controller works\n"
+    "too: d-pad or left stick steer, A or Start fire, B bursts, Back quits.\n"
     "\n"
-    "Data: res/ in the working folder, else beside the executable, else the installed data\n"
-    "folder (" MARLOVEK_DATA_DIR
+    "Data: res/ in the working folder, else beside the executable, else the\n"
+    "installed data folder (" MARLOVEK_DATA_DIR
     ").\n"
     "\n"
     "  --help     print this help and exit\n"
