@@ -107,10 +107,14 @@ colours=$(identify -format '%k' "$shot")
 title_mean=$(mean "$shot" 640x480+0+0)
 
 # Ten quick taps at the title: the first starts the game (the title's white veil goes).
-from=$(loglines); taps 10; sleep 1.5
+from=$(loglines); taps 10; sleep 0.5
 n=$(presses "$from"); [ "$n" -eq 10 ] || fail "$n of 10 quick taps at the title were seen"
-import -window "$wid" "$out/play.png" || fail "no screenshot"
-play_mean=$(mean "$out/play.png" 640x480+0+0)
+for _ in $(seq 20); do   # the veil fades out over 50 frames
+    import -window "$wid" "$out/play.png" || fail "no screenshot"
+    play_mean=$(mean "$out/play.png" 640x480+0+0)
+    awk -v t="$title_mean" -v p="$play_mean" 'BEGIN { exit !(p < t - 0.1) }' && break
+    sleep 0.5
+done
 awk -v t="$title_mean" -v p="$play_mean" 'BEGIN { exit !(p < t - 0.1) }' ||
     fail "the game did not start on a quick tap (brightness $title_mean, then $play_mean)"
 # Ten quick taps in play, each a torpedo.
