@@ -59,8 +59,12 @@ int64_t nowMs() {
 
 enum class Probe { Finished, TimedOut, NotRun };
 
+void endProbe();
+
 // Runs SDL's video start-up in a child process and waits for it at most `timeLimitMs`. The child
 // only reports that the start-up returned; whether it succeeded the caller learns from its own.
+// A child that answered keeps its connection open until `endProbe`: an X server whose last
+// client leaves resets itself, and a game connecting during that reset would find no display.
 Probe probeDisplay(int timeLimitMs) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return Probe::NotRun;
@@ -82,6 +86,9 @@ Probe probeDisplay(int timeLimitMs) {
         const char done = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : 0;
         ssize_t ignored = write(fds[1], &done, 1);
         (void)ignored;
+        if (done) {
+            for (;;) pause();  // holds the connection until the game has its own
+        }
         _exit(0);
     }
     probeChild = pid;
@@ -97,12 +104,20 @@ Probe probeDisplay(int timeLimitMs) {
         finished = r > 0;  // the report, or the child gone (end of file)
         break;
     }
-    if (!finished) kill(pid, SIGKILL);
+    close(fds[0]);
+    if (finished) return Probe::Finished;  // the child lives on until endProbe
+    endProbe();
+    return Probe::TimedOut;
+}
+
+// Ends the probing child, if there is one, and reaps it.
+void endProbe() {
+    const pid_t pid = probeChild;
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
     probeChild = 0;
-    close(fds[0]);
-    return finished ? Probe::Finished : Probe::TimedOut;
 }
 
 }  // namespace
@@ -122,7 +137,9 @@ bool startVideoWithTimeLimit(int timeLimitMs) {
         SDL_Quit();
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    endProbe();  // the game's own connection is open (or will not be): the probe may go
+    if (!up) {
         std::fprintf(stderr, "marlovek: no display: %s\n", SDL_GetError());
         SDL_Quit();
         return false;
