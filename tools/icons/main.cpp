@@ -3,8 +3,6 @@
 // pixels, the others take each target pixel as the area-weighted mean of the source pixels it
 // covers (in premultiplied alpha, so transparent pixels do not darken the edge).
 
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "sprites.h"
+#include "tools/png/png_rows.h"
 
 namespace {
 
@@ -56,45 +55,23 @@ std::vector<Rgba> resample(const std::vector<Rgba>& src, int from, int to) {
     return out;
 }
 
-png_byte byteOf(double v) {
-    return static_cast<png_byte>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255.0));
+uint8_t byteOf(double v) {
+    return static_cast<uint8_t>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255.0));
 }
 
+// Straight (not premultiplied) RGBA, as PNG keeps it.
 bool writeRgbaPng(const std::string& path, const std::vector<Rgba>& px, int size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<size_t>(size) * 4);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < size; ++y) {
+    return pngio::writePngRows(path, size, size, pngio::Channels::Rgba, [&](int y, uint8_t* row) {
         for (int x = 0; x < size; ++x) {
             const Rgba& p = px[static_cast<size_t>(y) * size + x];
             const double a = p.a;
-            png_byte* out = &row[static_cast<size_t>(x) * 4];
+            uint8_t* out = &row[static_cast<size_t>(x) * 4];
             out[0] = a > 0 ? byteOf(p.r / a) : 0;
             out[1] = a > 0 ? byteOf(p.g / a) : 0;
             out[2] = a > 0 ? byteOf(p.b / a) : 0;
             out[3] = byteOf(a);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    });
 }
 
 }  // namespace
