@@ -8,8 +8,8 @@
 #include "platform/keyboard.h"
 #include "platform/sdl/display_guard.h"
 #include "platform/sdl/key_events.h"
-#include "platform/sdl/x11_display.h"
 #include "platform/sdl/quiet_libraries.h"
+#include "platform/sdl/x11_display.h"
 #include "platform/window.h"
 
 namespace plat {
