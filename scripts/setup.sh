@@ -14,16 +14,22 @@ while [ $# -gt 0 ] && [ "$1" = "--target" ]; do
     shift 2
 done
 
-# One package a line, each with what needs it.
-packages=(
+# One package a line, each with what needs it. The game's own are always installed; those of
+# the tests only for a whole build (scripts/play.sh builds just the game, and should not wait
+# for a compiler and X tools it does not use).
+game_packages=(
     build-essential cmake ninja-build pkg-config   # the build
     libsdl2-dev                                     # the real window, keys and sound
     libfreetype-dev libfontconfig-dev               # text
     fonts-ipafont-gothic                            # the Japanese face the game's fonts ask for
+    libhwy-dev                                      # vectorised pixel loops
     libpng-dev                                      # replay tool's frame pictures, desktop icons
-    libgtest-dev libbenchmark-dev                   # tests and benchmarks
-    libhwy-dev libpixman-1-dev                      # vectorised pixel loops; pixman beside them in bench_gfx
-    xvfb xdotool x11-utils imagemagick              # the real window's test under Xvfb; play.sh's display check
+    libgtest-dev                                    # the tests (the configuration looks for it)
+    x11-utils                                       # play.sh's display check (xdpyinfo)
+)
+test_packages=(
+    libbenchmark-dev libpixman-1-dev                # benchmarks; pixman beside us in bench_gfx
+    xvfb xdotool imagemagick                        # the real window's test under Xvfb
     openbox                                         # the same test under a window manager
     desktop-file-utils                              # install test: desktop-file-validate
     appstream                                       # install test: appstreamcli validate
@@ -33,6 +39,8 @@ packages=(
     libclang-rt-14-dev                              # clang's sanitizer and libFuzzer runtimes
     llvm                                            # llvm-symbolizer: sanitizer reports with lines
 )
+packages=("${game_packages[@]}")
+[ ${#targets[@]} -gt 0 ] || packages+=("${test_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
