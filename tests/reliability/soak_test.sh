@@ -3,7 +3,10 @@
 # and tapped, F1 and F2 cycling the display modes through full screen, pauses that deactivate
 # the game). Escape is left out: it ends the game. The run must end with exit code 0 after
 # all its frames, and, when MEMORY_SLACK_KB is not "-", the tool's resident memory must stay
-# within MEMORY_SLACK_KB of its level after BASE frames.
+# within MEMORY_SLACK_KB of its level after BASE frames. That level is the highest reading of the
+# ten thousand frames from BASE on: the allocator hands freed pages back and takes them again, so
+# single readings swing by a megabyte or two while the level the game keeps coming back to stays
+# flat; a leak raises that level, a swing does not.
 # Usage: soak_test.sh REPLAY_BINARY SOURCE_DIR FRAMES BASE MEMORY_SLACK_KB [SEED]
 set -u
 replay=$1 source=$2 frames=$3 base=$4 slack=$5 seed=${6:-1}
@@ -41,25 +44,29 @@ cd "$source" || exit 1
     --trace-frames "$base-$frames/1000" 2>"$work/stderr.txt" &
 pid=$!
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
-first= low= high= last=-1
+level= low= high= last=-1
 while IFS= read -r line; do
     frame=${line#\{\"frame\":}
     frame=${frame%%,*}
     last=$frame
     kb=$(rss)
     [ -n "$kb" ] || continue
-    [ -z "$first" ] && first=$kb low=$kb high=$kb
-    [ "$kb" -gt "$high" ] && high=$kb
-    [ "$kb" -lt "$low" ] && low=$kb
+    [ -z "$low" ] || [ "$kb" -lt "$low" ] && low=$kb
+    if [ "$frame" -le $((base + 10000)) ]; then
+        [ -z "$level" ] || [ "$kb" -gt "$level" ] && level=$kb
+    else
+        [ -z "$high" ] || [ "$kb" -gt "$high" ] && high=$kb
+    fi
 done < "$work/trace"
 wait "$pid"; code=$?
 pid=
 [ "$code" -eq 0 ] || { cat "$work/stderr.txt"; fail "exit code $code"; }
 [ "$last" -ge $((frames - 1000)) ] || fail "the trace ended at frame $last of $frames"
-[ -n "$first" ] || fail "no memory reading"
-echo "soak: $frames frames, exit 0; resident memory after $base frames ${first} KB," \
+[ -n "$level" ] || fail "no memory reading"
+high=${high:-$level}
+echo "soak: $frames frames, exit 0; resident memory from frame $base on: level ${level} KB," \
     "lowest ${low} KB, highest ${high} KB later"
 if [ "$slack" != "-" ]; then
-    [ $((high - first)) -le "$slack" ] || fail "memory grew by $((high - first)) KB (limit $slack KB)"
+    [ $((high - level)) -le "$slack" ] || fail "memory grew by $((high - level)) KB (limit $slack KB)"
 fi
 echo "soak: passed"
