@@ -412,17 +412,9 @@ void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
         if constexpr (std::is_same_v<Source, TriangleSource>) {
             if (src.flat && clampedSampling()) {
                 // The coordinates stepped exactly, then the texels sampled many at a time.
-                ExactValue s = src.value[0], t = src.value[1];
-                const ExactStep ds = src.step[0], dt = src.step[1];
-                const int64_t den = src.den;
-                int32_t* sp = spanS_.data();
-                int32_t* tp = spanT_.data();
-                for (int i = 0; i < n; ++i) {
-                    sp[i] = static_cast<int32_t>(s.q);
-                    tp[i] = static_cast<int32_t>(t.q);
-                    s.step(ds, den);
-                    t.step(dt, den);
-                }
+                for (int k = 0; k < 2; ++k)
+                    rows::stepExact(src.value[k].q, src.value[k].r, src.step[k].dq, src.step[k].dr,
+                                    src.den, k == 0 ? spanS_.data() : spanT_.data(), n);
                 rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height},
                                     spanS_.data(), spanT_.data(), linear, out, n);
                 emitRow(y, x0, x1, out, src.diffuse());

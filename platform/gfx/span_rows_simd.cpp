@@ -15,6 +15,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/gfx/exact_step.h"
 #include "platform/gfx/span_rows.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -44,6 +45,9 @@ void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 }
 void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     reference::widenR5G6B5(pixels, out, count);
+}
+void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    reference::stepExact(q, r, dq, dr, den, out, count);
 }
 #else
 
@@ -457,6 +461,55 @@ void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     for (; i < total; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
 }
 
+// Lane k holds the value at pixel i + k. A step of m pixels adds m dq + floor((r + m dr) / den)
+// to q; with m dr = c den + e (0 <= e < den) that is m dq + c plus one carry where r + e >= den,
+// as a single step has. Steps of 2, 4, ... pixels come from doubling the one before, so no
+// division is needed: the lanes start by adding the steps of the bits of their index.
+void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    const hn::ScalableTag<uint64_t> d64;
+    const hn::Rebind<uint32_t, decltype(d64)> d32;
+    const size_t n = hn::Lanes(d64);
+    if (den > (int64_t{1} << 61)) {  // r + e and 2 e must not overflow (no triangle is as big)
+        reference::stepExact(q, r, dq, dr, den, out, count);
+        return;
+    }
+    const auto denV = hn::Set(d64, static_cast<uint64_t>(den));
+    using V64 = hn::Vec<decltype(d64)>;
+    // (qv, rv) stepped by (stepQ, stepR) in the lanes of `take`.
+    auto advance = [&](V64& qv, V64& rv, uint64_t stepQ, uint64_t stepR) {
+        const V64 sum = hn::Add(rv, hn::Set(d64, stepR));
+        const auto below = hn::Lt(sum, denV);  // no carry
+        rv = hn::IfThenElse(below, sum, hn::Sub(sum, denV));
+        qv = hn::Add(hn::Add(qv, hn::Set(d64, stepQ + 1)), hn::VecFromMask(d64, below));
+    };
+    V64 qv = hn::Set(d64, static_cast<uint64_t>(q)), rv = hn::Set(d64, static_cast<uint64_t>(r));
+    uint64_t stepQ = static_cast<uint64_t>(dq), stepR = static_cast<uint64_t>(dr);
+    const V64 index = hn::Iota(d64, 0);
+    for (size_t bit = 1; bit < n; bit <<= 1) {
+        V64 q2 = qv, r2 = rv;
+        advance(q2, r2, stepQ, stepR);
+        const auto take = hn::TestBit(index, hn::Set(d64, bit));
+        qv = hn::IfThenElse(take, q2, qv);
+        rv = hn::IfThenElse(take, r2, rv);
+        stepQ *= 2;
+        stepR *= 2;
+        if (stepR >= static_cast<uint64_t>(den)) {
+            stepR -= static_cast<uint64_t>(den);
+            ++stepQ;
+        }
+    }
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) {
+        hn::StoreU(hn::TruncateTo(d32, qv), d32, reinterpret_cast<uint32_t*>(out + i));
+        advance(qv, rv, stepQ, stepR);
+    }
+    if (i == total) return;
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d64)];
+    hn::Store(hn::TruncateTo(d32, qv), d32, scratch);
+    std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
 #endif  // HWY_TARGET != HWY_SCALAR
 
 }  // namespace HWY_NAMESPACE
@@ -472,6 +525,7 @@ HWY_EXPORT(Modulate);
 HWY_EXPORT(SampleClamped);
 HWY_EXPORT(SampleTaps);
 HWY_EXPORT(WidenR5G6B5);
+HWY_EXPORT(StepExact);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -494,6 +548,10 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(WidenR5G6B5)(pixels, out, count);
+}
+
+void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(StepExact)(q, r, dq, dr, den, out, count);
 }
 
 const char* implementation() {
