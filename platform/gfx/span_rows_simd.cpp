@@ -370,6 +370,20 @@ HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
     return out;
 }
 
+// The texels at `index` and index + 1 of each lane, read as one 64-bit value.
+HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V32& second) {
+    const D32 d32;
+    const hn::Repartition<uint64_t, D32> d64;
+    const hn::Repartition<int64_t, D32> di64;
+    const hn::Half<DI32> dh;
+    const uint64_t* base = reinterpret_cast<const uint64_t*>(texels);
+    const auto bytes = hn::ShiftLeft<2>(index);
+    const auto low = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::LowerHalf(dh, bytes)));
+    const auto high = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::UpperHalf(dh, bytes)));
+    first = hn::ConcatEven(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
+    second = hn::ConcatOdd(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
+}
+
 void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
                    uint32_t* out, int count) {
     const D32 d32;
@@ -379,6 +393,8 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     const auto zero = hn::Zero(di);
     const auto width = hn::Set(di, level.width);
     const auto one = hn::Set(di, 1);
+    const bool pairs = level.width >= 2;
+    const auto lastPair = hn::Set(di, level.width - 2);
     auto vector = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) {
         if (!linear) {
             const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
@@ -396,6 +412,22 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
         const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
         const V32 fu = hn::BitCast(d32, hn::And(pu, hn::Set(di, 0xFF)));
         const V32 fv = hn::BitCast(d32, hn::And(pv, hn::Set(di, 0xFF)));
+        if (pairs) {
+            // Each row's two texels in one 64-bit gather, from the pair starting at u
+            // clamped to [0, width - 2]; left of the texture both are the pair's first
+            // texel, right of it both its second.
+            const auto start = hn::Min(hn::Max(u, zero), lastPair);
+            V32 c00, c10, c01, c11;
+            Pairs(level.texels, hn::Add(row0, start), c00, c10);
+            Pairs(level.texels, hn::Add(row1, start), c01, c11);
+            const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
+            const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
+            c00 = hn::IfThenElse(right, c10, c00);
+            c01 = hn::IfThenElse(right, c11, c01);
+            c10 = hn::IfThenElse(left, c00, c10);
+            c11 = hn::IfThenElse(left, c01, c11);
+            return Bilinear(c00, c10, c01, c11, fu, fv);
+        }
         return Bilinear(hn::GatherIndex(d32, level.texels, hn::Add(row0, u0)),
                         hn::GatherIndex(d32, level.texels, hn::Add(row0, u1)),
                         hn::GatherIndex(d32, level.texels, hn::Add(row1, u0)),
