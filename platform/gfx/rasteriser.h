@@ -82,7 +82,7 @@ class Rasteriser {
             int64_t dx, dy, xi, yi, bias;
         } edges[3];
         int64_t colMin, colMax, rowMin, rowMax;
-        __int128 gx[span::kAttrs], gy[span::kAttrs];
+        Wide gx[span::kAttrs], gy[span::kAttrs];
         int attrs;
         bool linear;
         span::TriangleSource src;
