@@ -300,6 +300,7 @@ Result Device::beginStateBlock() {
 
 Result Device::endStateBlock(StateBlock** out) {
     if (!recording_ || !out) return kInvalidCall;
+    recording_->index();
     *out = recording_;
     recording_ = nullptr;
     return kOk;

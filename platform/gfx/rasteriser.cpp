@@ -150,17 +150,25 @@ void Rasteriser::drawQuad(const ScreenVertex& a, const ScreenVertex& b, const Sc
         ++rectanglesDrawn_;
         return;
     }
+    if (fastPaths_ && ok[0] && ok[1] && ok[2] && ok[3]) {
+        rasterisePair(s);
+        return;
+    }
     if (ok[0] && ok[1] && ok[2]) rasterise(s[0], s[1], s[2]);
     if (ok[0] && ok[2] && ok[3]) rasterise(s[0], s[2], s[3]);
 }
 
-void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {
+bool Rasteriser::setUp(const Snapped& p0, const Snapped& p1, const Snapped& p2,
+                       Triangle& tri) const {
     int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
-    if (area == 0) return;
+    if (area == 0) return false;
     // A positive area is clockwise on the screen (y pointing down).
     if ((cull_ == cull::Clockwise && area > 0) || (cull_ == cull::CounterClockwise && area < 0))
-        return;
-    const Snapped* v[3] = {&p0, &p1, &p2};
+        return false;
+    const Snapped** v = tri.v;
+    v[0] = &p0;
+    v[1] = &p1;
+    v[2] = &p2;
     if (area < 0) {
         v[1] = &p2;
         v[2] = &p1;
@@ -169,13 +177,10 @@ void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& 
 
     // Edge i -> j holds the pixel centres where c + px * stepX >= 0 on row py, with c taking
     // one off for edges that are neither top nor left, so that their centres stay outside.
-    struct Edge {
-        int64_t dx, dy, xi, yi, bias;
-    } edges[3];
     for (int i = 0; i < 3; ++i) {
         const Snapped& from = *v[i];
         const Snapped& to = *v[(i + 1) % 3];
-        Edge& e = edges[i];
+        Triangle::Edge& e = tri.edges[i];
         e.dx = to.x - from.x;
         e.dy = to.y - from.y;
         e.xi = from.x;
@@ -191,53 +196,118 @@ void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& 
         minY = std::min(minY, v[i]->y);
         maxY = std::max(maxY, v[i]->y);
     }
-    const int64_t colMin = std::max<int64_t>(ceilDiv64(minX, 256), clipLeft_);
-    const int64_t colMax = std::min<int64_t>(floorDiv64(maxX, 256), clipRight_ - 1);
-    const int64_t rowMin = std::max<int64_t>(ceilDiv64(minY, 256), clipTop_);
-    const int64_t rowMax = std::min<int64_t>(floorDiv64(maxY, 256), clipBottom_ - 1);
-    if (colMin > colMax || rowMin > rowMax) return;
+    tri.colMin = std::max<int64_t>(ceilDiv64(minX, 256), clipLeft_);
+    tri.colMax = std::min<int64_t>(floorDiv64(maxX, 256), clipRight_ - 1);
+    tri.rowMin = std::max<int64_t>(ceilDiv64(minY, 256), clipTop_);
+    tri.rowMax = std::min<int64_t>(floorDiv64(maxY, 256), clipBottom_ - 1);
+    if (tri.colMin > tri.colMax || tri.rowMin > tri.rowMax) return false;
 
     // Attribute k at (X, Y) is N / area with N = a0 * area + gx * (X - x0) + gy * (Y - y0).
-    Wide gx[kAttrs], gy[kAttrs];
-    TriangleSource src;
+    TriangleSource& src = tri.src;
     src.den = area;
     src.flat = v[0]->diffuse == v[1]->diffuse && v[0]->diffuse == v[2]->diffuse;
     src.flatColour = v[0]->diffuse;
-    const int attrs = src.flat ? 2 : kAttrs;
-    for (int k = 0; k < attrs; ++k) {
+    tri.attrs = src.flat ? 2 : kAttrs;
+    for (int k = 0; k < tri.attrs; ++k) {
         const Wide a0 = v[0]->attr[k], a1 = v[1]->attr[k], a2 = v[2]->attr[k];
-        gx[k] = (a0 - a2) * (v[1]->y - v[2]->y) + (a1 - a2) * (v[2]->y - v[0]->y);
-        gy[k] = (a0 - a2) * (v[2]->x - v[1]->x) + (a1 - a2) * (v[0]->x - v[2]->x);
-        src.step[k] = exactStep(gx[k] * 256, area);
+        tri.gx[k] = (a0 - a2) * (v[1]->y - v[2]->y) + (a1 - a2) * (v[2]->y - v[0]->y);
+        tri.gy[k] = (a0 - a2) * (v[2]->x - v[1]->x) + (a1 - a2) * (v[0]->x - v[2]->x);
+        src.step[k] = exactStep(tri.gx[k] * 256, area);
     }
     // Minification: some texture coordinate changes by more than a texel per pixel.
     const Wide texelPerPixel = static_cast<Wide>(area) * 256;
-    const bool minifies = absWide(gx[0]) > texelPerPixel || absWide(gy[0]) > texelPerPixel ||
-                          absWide(gx[1]) > texelPerPixel || absWide(gy[1]) > texelPerPixel;
-    const bool linear = linearFor(minifies);
+    const bool minifies = absWide(tri.gx[0]) > texelPerPixel ||
+                          absWide(tri.gy[0]) > texelPerPixel ||
+                          absWide(tri.gx[1]) > texelPerPixel || absWide(tri.gy[1]) > texelPerPixel;
+    tri.linear = linearFor(minifies);
+    return true;
+}
 
-    for (int64_t py = rowMin; py <= rowMax; ++py) {
-        const int64_t y = py * 256;
-        int64_t left = colMin, right = colMax;
-        for (const Edge& e : edges) {
-            const int64_t c = e.dx * (y - e.yi) + e.dy * e.xi - e.bias;
-            const int64_t stepX = -e.dy * 256;
-            if (stepX > 0)
-                left = std::max(left, ceilDiv64(-c, stepX));
-            else if (stepX < 0)
-                right = std::min(right, floorDiv64(c, -stepX));
-            else if (c < 0)
-                right = left - 1;
-        }
-        if (left > right) continue;
-        for (int k = 0; k < attrs; ++k) {
-            const Wide n = static_cast<Wide>(v[0]->attr[k]) * area +
-                           gx[k] * (left * 256 - v[0]->x) + gy[k] * (y - v[0]->y);
-            src.value[k] = exactValue(n, area);
-        }
-        shadeSpan(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right), linear,
-                  src);
+bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const {
+    if (py < tri.rowMin || py > tri.rowMax) return false;
+    const int64_t y = py * 256;
+    left = tri.colMin;
+    right = tri.colMax;
+    for (const Triangle::Edge& e : tri.edges) {
+        const int64_t c = e.dx * (y - e.yi) + e.dy * e.xi - e.bias;
+        const int64_t stepX = -e.dy * 256;
+        if (stepX > 0)
+            left = std::max(left, ceilDiv64(-c, stepX));
+        else if (stepX < 0)
+            right = std::min(right, floorDiv64(c, -stepX));
+        else if (c < 0)
+            right = left - 1;
     }
+    if (left > right) return false;
+    const Snapped& v0 = *tri.v[0];
+    const int64_t area = tri.src.den;
+    for (int k = 0; k < tri.attrs; ++k) {
+        const Wide n = static_cast<Wide>(v0.attr[k]) * area + tri.gx[k] * (left * 256 - v0.x) +
+                       tri.gy[k] * (y - v0.y);
+        tri.src.value[k] = exactValue(n, area);
+    }
+    return true;
+}
+
+void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {
+    Triangle tri;
+    if (setUp(p0, p1, p2, tri)) drawRows(tri);
+}
+
+void Rasteriser::drawRows(Triangle& tri) {
+    int64_t left, right;
+    for (int64_t py = tri.rowMin; py <= tri.rowMax; ++py)
+        if (spanOf(tri, py, left, right))
+            shadeSpan(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right),
+                      tri.linear, tri.src);
+}
+
+void Rasteriser::rasterisePair(const Snapped* s) {
+    Triangle first, second;
+    const bool hasFirst = setUp(s[0], s[1], s[2], first);
+    const bool hasSecond = setUp(s[0], s[2], s[3], second);
+    // Spans of one flat colour with clamped sampling become rows of coordinates; two that
+    // meet on a row are sampled, modulated and blended as one.
+    const bool joins = hasFirst && hasSecond && rowsApply() && clampedSampling() &&
+                       first.src.flat && second.src.flat && first.linear == second.linear;
+    if (!joins) {
+        if (hasFirst) drawRows(first);
+        if (hasSecond) drawRows(second);
+        return;
+    }
+    const int64_t rowMin = std::min(first.rowMin, second.rowMin);
+    const int64_t rowMax = std::max(first.rowMax, second.rowMax);
+    for (int64_t py = rowMin; py <= rowMax; ++py) {
+        int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
+        const bool in1 = spanOf(first, py, l1, r1);
+        const bool in2 = spanOf(second, py, l2, r2);
+        const int y = static_cast<int>(py);
+        if (in1 && in2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
+            // Each pixel is shaded alone, so the order of the two runs in the row is free.
+            Triangle& a = r1 + 1 == l2 ? first : second;
+            Triangle& b = r1 + 1 == l2 ? second : first;
+            const int x0 = static_cast<int>(std::min(l1, l2));
+            const int x1 = static_cast<int>(std::max(r1, r2));
+            const int na = static_cast<int>((&a == &first ? r1 - l1 : r2 - l2) + 1);
+            stepCoordinates(a.src, spanS_.data(), spanT_.data(), na);
+            stepCoordinates(b.src, spanS_.data() + na, spanT_.data() + na, x1 - x0 + 1 - na);
+            uint32_t* out = fragments_.data();
+            rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height}, spanS_.data(),
+                                spanT_.data(), first.linear, out, x1 - x0 + 1);
+            emitRow(y, x0, x1, out, first.src.diffuse());
+            continue;
+        }
+        // Apart (or one alone): the first triangle's run before the second's, as drawing
+        // them one after the other does.
+        if (in1) shadeSpan(y, static_cast<int>(l1), static_cast<int>(r1), first.linear, first.src);
+        if (in2)
+            shadeSpan(y, static_cast<int>(l2), static_cast<int>(r2), second.linear, second.src);
+    }
+}
+
+void Rasteriser::stepCoordinates(const TriangleSource& src, int32_t* s, int32_t* t, int n) {
+    rows::stepExact(src.value[0].q, src.value[0].r, src.step[0].dq, src.step[0].dr, src.den, s, n);
+    rows::stepExact(src.value[1].q, src.value[1].r, src.step[1].dq, src.step[1].dr, src.den, t, n);
 }
 
 bool Rasteriser::drawRectangle(const Snapped* v) {
@@ -412,17 +482,7 @@ void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
         if constexpr (std::is_same_v<Source, TriangleSource>) {
             if (src.flat && clampedSampling()) {
                 // The coordinates stepped exactly, then the texels sampled many at a time.
-                ExactValue s = src.value[0], t = src.value[1];
-                const ExactStep ds = src.step[0], dt = src.step[1];
-                const int64_t den = src.den;
-                int32_t* sp = spanS_.data();
-                int32_t* tp = spanT_.data();
-                for (int i = 0; i < n; ++i) {
-                    sp[i] = static_cast<int32_t>(s.q);
-                    tp[i] = static_cast<int32_t>(t.q);
-                    s.step(ds, den);
-                    t.step(dt, den);
-                }
+                stepCoordinates(src, spanS_.data(), spanT_.data(), n);
                 rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height},
                                     spanS_.data(), spanT_.data(), linear, out, n);
                 emitRow(y, x0, x1, out, src.diffuse());

@@ -17,6 +17,7 @@
 #include "platform/gfx/pipeline_state.h"
 #include "platform/gfx/pixel_ops.h"
 #include "platform/gfx/sampler.h"
+#include "platform/gfx/span_loop.h"
 #include "platform/gfx/span_rows.h"
 #include "platform/gfx/texture.h"
 
@@ -73,8 +74,32 @@ class Rasteriser {
     };
 
   private:
+    // A triangle set up for rasterising: its vertices in clockwise order, edges, bounds
+    // within the clip rectangle, attribute gradients and source (stepped along each span).
+    struct Triangle {
+        const Snapped* v[3];
+        struct Edge {
+            int64_t dx, dy, xi, yi, bias;
+        } edges[3];
+        int64_t colMin, colMax, rowMin, rowMax;
+        Wide gx[span::kAttrs], gy[span::kAttrs];
+        int attrs;
+        bool linear;
+        span::TriangleSource src;
+    };
+
     bool snap(const ScreenVertex& v, Snapped& out) const;
+    // False when the triangle draws nothing (no area, culled, outside the clip rectangle).
+    bool setUp(const Snapped& a, const Snapped& b, const Snapped& c, Triangle& tri) const;
+    // The triangle's pixels on row `py`, and its source's values at `left`; false if none.
+    bool spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const;
     void rasterise(const Snapped& a, const Snapped& b, const Snapped& c);
+    void drawRows(Triangle& tri);
+    // The quad (s0, s1, s2), (s0, s2, s3) row by row, the two runs of a row joined when they
+    // meet: the same pixels as rasterising one triangle after the other.
+    void rasterisePair(const Snapped* s);
+    // The first n texture coordinates of a flat triangle's span.
+    static void stepCoordinates(const span::TriangleSource& src, int32_t* s, int32_t* t, int n);
     bool drawRectangle(const Snapped* v);
     // Bilinear or point sampling: the minification filter where texture coordinates change
     // by more than one texel per pixel, the magnification one otherwise.

@@ -1,7 +1,7 @@
 #pragma once
 // The rasteriser's inner loops: where a span's texture coordinates and colour come from (a
 // triangle's stepped values or a rectangle's taps), and the loop that shades and writes its
-// pixels, one instance per blend kind and target format. Used by rasteriser.cpp only.
+// pixels, one instance per blend kind and target format. Used by the rasteriser only.
 
 #include <cstdint>
 #include <cstring>

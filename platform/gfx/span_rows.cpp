@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gfx/exact_step.h"
 #include "platform/gfx/sampler.h"
 
 namespace plat::gfx::rows {
@@ -71,6 +72,15 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
                                      static_cast<uint32_t>(f[i]));
 }
 
+void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    ExactValue v{q, r};
+    const ExactStep step{dq, dr};
+    for (int i = 0; i < count; ++i) {
+        out[i] = static_cast<int32_t>(v.q);
+        v.step(step, den);
+    }
+}
+
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     for (int i = 0; i < count; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
 }
@@ -95,6 +105,9 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
     reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
+}
+void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    reference::stepExact(q, r, dq, dr, den, out, count);
 }
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     reference::widenR5G6B5(pixels, out, count);

@@ -48,6 +48,10 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count);
 
+// out[i] = the low 32 bits of q after i steps of ExactValue{q, r}.step({dq, dr}, den), for
+// 0 <= r < den and 0 <= dr < den: the exact values of an affine function along a span.
+void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count);
+
 // out[i] = rgbFromR5G6B5(pixels[i]): a 16-bit picture as 0x00RRGGBB.
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 
@@ -62,6 +66,7 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
                    uint32_t* out, int count);
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count);
+void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count);
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 }  // namespace reference
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/gfx/exact_step.h"
 #include "platform/gfx/span_rows.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -44,6 +45,9 @@ void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 }
 void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     reference::widenR5G6B5(pixels, out, count);
+}
+void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    reference::stepExact(q, r, dq, dr, den, out, count);
 }
 #else
 
@@ -366,6 +370,20 @@ HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
     return out;
 }
 
+// The texels at `index` and index + 1 of each lane, read as one 64-bit value.
+HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V32& second) {
+    const D32 d32;
+    const hn::Repartition<uint64_t, D32> d64;
+    const hn::Repartition<int64_t, D32> di64;
+    const hn::Half<DI32> dh;
+    const uint64_t* base = reinterpret_cast<const uint64_t*>(texels);
+    const auto bytes = hn::ShiftLeft<2>(index);
+    const auto low = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::LowerHalf(dh, bytes)));
+    const auto high = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::UpperHalf(dh, bytes)));
+    first = hn::ConcatEven(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
+    second = hn::ConcatOdd(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
+}
+
 void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
                    uint32_t* out, int count) {
     const D32 d32;
@@ -375,6 +393,8 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     const auto zero = hn::Zero(di);
     const auto width = hn::Set(di, level.width);
     const auto one = hn::Set(di, 1);
+    const bool pairs = level.width >= 2;
+    const auto lastPair = hn::Set(di, level.width - 2);
     auto vector = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) {
         if (!linear) {
             const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
@@ -392,6 +412,22 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
         const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
         const V32 fu = hn::BitCast(d32, hn::And(pu, hn::Set(di, 0xFF)));
         const V32 fv = hn::BitCast(d32, hn::And(pv, hn::Set(di, 0xFF)));
+        if (pairs) {
+            // Each row's two texels in one 64-bit gather, from the pair starting at u
+            // clamped to [0, width - 2]; left of the texture both are the pair's first
+            // texel, right of it both its second.
+            const auto start = hn::Min(hn::Max(u, zero), lastPair);
+            V32 c00, c10, c01, c11;
+            Pairs(level.texels, hn::Add(row0, start), c00, c10);
+            Pairs(level.texels, hn::Add(row1, start), c01, c11);
+            const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
+            const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
+            c00 = hn::IfThenElse(right, c10, c00);
+            c01 = hn::IfThenElse(right, c11, c01);
+            c10 = hn::IfThenElse(left, c00, c10);
+            c11 = hn::IfThenElse(left, c01, c11);
+            return Bilinear(c00, c10, c01, c11, fu, fv);
+        }
         return Bilinear(hn::GatherIndex(d32, level.texels, hn::Add(row0, u0)),
                         hn::GatherIndex(d32, level.texels, hn::Add(row0, u1)),
                         hn::GatherIndex(d32, level.texels, hn::Add(row1, u0)),
@@ -457,6 +493,55 @@ void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     for (; i < total; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
 }
 
+// Lane k holds the value at pixel i + k. A step of m pixels adds m dq + floor((r + m dr) / den)
+// to q; with m dr = c den + e (0 <= e < den) that is m dq + c plus one carry where r + e >= den,
+// as a single step has. Steps of 2, 4, ... pixels come from doubling the one before, so no
+// division is needed: the lanes start by adding the steps of the bits of their index.
+void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    const hn::ScalableTag<uint64_t> d64;
+    const hn::Rebind<uint32_t, decltype(d64)> d32;
+    const size_t n = hn::Lanes(d64);
+    if (den > (int64_t{1} << 61)) {  // r + e and 2 e must not overflow (no triangle is as big)
+        reference::stepExact(q, r, dq, dr, den, out, count);
+        return;
+    }
+    const auto denV = hn::Set(d64, static_cast<uint64_t>(den));
+    using V64 = hn::Vec<decltype(d64)>;
+    // (qv, rv) stepped by (stepQ, stepR) in the lanes of `take`.
+    auto advance = [&](V64& qv, V64& rv, uint64_t stepQ, uint64_t stepR) {
+        const V64 sum = hn::Add(rv, hn::Set(d64, stepR));
+        const auto below = hn::Lt(sum, denV);  // no carry
+        rv = hn::IfThenElse(below, sum, hn::Sub(sum, denV));
+        qv = hn::Add(hn::Add(qv, hn::Set(d64, stepQ + 1)), hn::VecFromMask(d64, below));
+    };
+    V64 qv = hn::Set(d64, static_cast<uint64_t>(q)), rv = hn::Set(d64, static_cast<uint64_t>(r));
+    uint64_t stepQ = static_cast<uint64_t>(dq), stepR = static_cast<uint64_t>(dr);
+    const V64 index = hn::Iota(d64, 0);
+    for (size_t bit = 1; bit < n; bit <<= 1) {
+        V64 q2 = qv, r2 = rv;
+        advance(q2, r2, stepQ, stepR);
+        const auto take = hn::TestBit(index, hn::Set(d64, bit));
+        qv = hn::IfThenElse(take, q2, qv);
+        rv = hn::IfThenElse(take, r2, rv);
+        stepQ *= 2;
+        stepR *= 2;
+        if (stepR >= static_cast<uint64_t>(den)) {
+            stepR -= static_cast<uint64_t>(den);
+            ++stepQ;
+        }
+    }
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) {
+        hn::StoreU(hn::TruncateTo(d32, qv), d32, reinterpret_cast<uint32_t*>(out + i));
+        advance(qv, rv, stepQ, stepR);
+    }
+    if (i == total) return;
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d64)];
+    hn::Store(hn::TruncateTo(d32, qv), d32, scratch);
+    std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
 #endif  // HWY_TARGET != HWY_SCALAR
 
 }  // namespace HWY_NAMESPACE
@@ -472,6 +557,7 @@ HWY_EXPORT(Modulate);
 HWY_EXPORT(SampleClamped);
 HWY_EXPORT(SampleTaps);
 HWY_EXPORT(WidenR5G6B5);
+HWY_EXPORT(StepExact);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -494,6 +580,10 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(WidenR5G6B5)(pixels, out, count);
+}
+
+void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(StepExact)(q, r, dq, dr, den, out, count);
 }
 
 const char* implementation() {

@@ -44,6 +44,14 @@ class StateBlock : public RefCounted {
     bool viewportSet_ = false;
     PipelineState values_;  // its textures hold references
 
+    // The recorded render, stage and sampler states as lists of indices, made when recording
+    // ends: capture and apply then visit only those (a block records a few of hundreds).
+    void index();
+    uint16_t renderList_[kRenderStates];
+    uint16_t stageList_[kMaxStages * kStageStates];
+    uint16_t samplerList_[kMaxStages * kSamplerStates];
+    int renderCount_ = 0, stageCount_ = 0, samplerCount_ = 0;
+
     Device* device_;  // a reference is held
 };
 
