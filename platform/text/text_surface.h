@@ -42,7 +42,11 @@ class TextSurface {
     // Replaces the bitmap by a new one of `width` x `height` pixels, all 0. False (the old
     // bitmap kept) for a side below 1 or above kMaxSide, or when memory cannot be had.
     bool createBitmap(int width, int height);
-    static constexpr int kMaxSide = 16384;
+    // 4096 × 4096 × 4 bytes is 64 MB: 128 lines of 32-pixel text, each as wide as 128 of its
+    // double-width characters. Beyond that a text is refused rather than given a bitmap of up to
+    // a gigabyte (which, with the old one still held while the new one is filled, could exhaust
+    // memory).
+    static constexpr int kMaxSide = 4096;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,5 +1,6 @@
 #include "render/facility/text_renderer.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/gfx/graphics_system.h"
@@ -96,10 +97,13 @@ bool TextRenderer::fitSurface(uint32_t width, uint32_t height) {
     uint64_t w = static_cast<uint64_t>(surface_.width());
     uint64_t h = static_cast<uint64_t>(surface_.height());
     if (w >= width && h >= height) return true;
+    constexpr uint64_t kMaxSide = plat::text::TextSurface::kMaxSide;
+    if (width > kMaxSide || height > kMaxSide) return false;
     while (w < width) w += w / 2;
     while (h < height) h += h / 2;
-    if (w > plat::text::TextSurface::kMaxSide || h > plat::text::TextSurface::kMaxSide)
-        return false;
+    // The last step of growth stops at the limit instead of refusing a box that fits under it.
+    w = std::min(w, kMaxSide);
+    h = std::min(h, kMaxSide);
     return surface_.createBitmap(static_cast<int>(w), static_cast<int>(h));
 }
 
