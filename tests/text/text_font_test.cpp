@@ -178,11 +178,23 @@ TEST_F(TextFontTest, SurfaceGrowsAndNeverShrinks) {
     EXPECT_EQ(s.height(), 256);
 
     std::string endless;
-    for (int i = 0; i < 1000; ++i) endless += "\x8A\xBF";  // 1000 kanji, far wider than 16384
+    for (int i = 0; i < 1000; ++i) endless += "\x8A\xBF";  // 1000 kanji, far wider than 4096
     clear(0);
     EXPECT_EQ(render(big, endless.c_str(), Rect{0, 0, 0, 0}, textFormat::NoClip, 0xFFFFFFFF), 0);
     EXPECT_EQ(worstDifference([](int, int) { return 0u; }), 0);
     EXPECT_EQ(s.width(), 576);
+
+    // A box between the growth's step past the limit (4374) and the limit itself still fits: the
+    // last step stops at 4096.
+    std::string wide;
+    int wideWidth = 0;
+    while (wideWidth <= 2916) {
+        wide += "\x8A\xBF";
+        wideWidth = referenceCoverage(makeFontDesc(32, 0, kFontFace), wide.c_str()).width;
+    }
+    ASSERT_LE(wideWidth, plat::text::TextSurface::kMaxSide);
+    EXPECT_GT(render(big, wide.c_str(), Rect{0, 0, 0, 0}, textFormat::NoClip, 0xFFFFFFFF), 0);
+    EXPECT_EQ(s.width(), plat::text::TextSurface::kMaxSide);
 }
 
 // Only the measured box is uploaded and drawn: pixels the surface still holds from an earlier,
