@@ -411,27 +411,33 @@ Transform combined(const PipelineState& s) {
     return out;
 }
 
+float readFloat(const uint8_t* p) {
+    float f;
+    std::memcpy(&f, p, 4);
+    return f;
+}
+
 // Reads vertex `index`; untransformed positions go through `t` and the viewport. A vertex
-// behind the eye (w <= 0) gets a position that drops its triangles.
+// behind the eye (w <= 0) gets a position that drops its triangles. Every field is read on its
+// own, at a fixed size.
 ScreenVertex readVertex(const uint8_t* base, uint32_t index, uint32_t stride,
                         const VertexLayout& layout, const Transform& t, const Viewport& vp) {
     const uint8_t* p = base + static_cast<size_t>(index) * stride;
     ScreenVertex v{};
-    float pos[4] = {0, 0, 0, 1};
-    std::memcpy(pos, p, layout.transformed ? 16 : 12);
     v.diffuse = 0xFFFFFFFFu;
     if (layout.diffuseOffset >= 0) std::memcpy(&v.diffuse, p + layout.diffuseOffset, 4);
     if (layout.uvOffset >= 0) {
-        std::memcpy(&v.u, p + layout.uvOffset, 4);
-        std::memcpy(&v.v, p + layout.uvOffset + 4, 4);
+        v.u = readFloat(p + layout.uvOffset);
+        v.v = readFloat(p + layout.uvOffset + 4);
     }
     if (layout.transformed) {
-        v.x = pos[0];
-        v.y = pos[1];
-        v.z = pos[2];
-        v.rhw = pos[3];
+        v.x = readFloat(p);
+        v.y = readFloat(p + 4);
+        v.z = readFloat(p + 8);
+        v.rhw = readFloat(p + 12);
         return v;
     }
+    const float pos[3] = {readFloat(p), readFloat(p + 4), readFloat(p + 8)};
     double clip[4];
     for (int c = 0; c < 4; ++c)
         clip[c] = pos[0] * t.m[0][c] + pos[1] * t.m[1][c] + pos[2] * t.m[2][c] + t.m[3][c];
@@ -467,7 +473,10 @@ Result Device::drawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
     if (!vertexLayout(state_.fvf, layout) || stride < layout.size) return kInvalidCall;
 
     rasteriser_->prepare(state_);
-    const Transform t = layout.transformed ? Transform{} : combined(state_);
+    // Only untransformed positions read the combined transform (not even zeroed otherwise:
+    // that was a tenth of a sprite's cost here).
+    Transform t;
+    if (!layout.transformed) t = combined(state_);
     const auto* base = static_cast<const uint8_t*>(vertices);
     auto vertex = [&](uint32_t i) {
         return readVertex(base, i, stride, layout, t, state_.viewport);
