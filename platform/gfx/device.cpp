@@ -63,6 +63,7 @@ Result Device::configure(PresentParams& params) {
     windowed_ = params.windowed;
     for (uint32_t stage = 0; stage < kMaxStages; ++stage) bindTexture(stage, nullptr);
     setDefaultPipelineState(state_, width_, height_);
+    ++settingsChanges_;
     inScene_ = false;
     loss_ = Loss::None;
     deactivationsSeen_ = deactivationCount();
@@ -155,7 +156,7 @@ Result Device::setRenderState(RenderState state, uint32_t value) {
         recording_->renderSet_[i] = true;
         recording_->values_.renderStates[i] = value;
     } else {
-        state_.renderStates[i] = value;
+        change(state_.renderStates[i], value);
     }
     return kOk;
 }
@@ -174,7 +175,7 @@ Result Device::setTextureStageState(uint32_t stage, TextureStageState state, uin
         recording_->stageSet_[stage * StateBlock::kStageStates + i] = true;
         recording_->values_.stageStates[stage][i] = value;
     } else {
-        state_.stageStates[stage][i] = value;
+        change(state_.stageStates[stage][i], value);
     }
     return kOk;
 }
@@ -194,7 +195,7 @@ Result Device::setSamplerState(uint32_t sampler, SamplerState state, uint32_t va
         recording_->samplerSet_[sampler * StateBlock::kSamplerStates + i] = true;
         recording_->values_.samplerStates[sampler][i] = value;
     } else {
-        state_.samplerStates[sampler][i] = value;
+        change(state_.samplerStates[sampler][i], value);
     }
     return kOk;
 }
@@ -212,6 +213,7 @@ void Device::bindTexture(uint32_t stage, Texture* texture) {
     if (texture) texture->addRef();
     releaseRef(slot);
     slot = texture;
+    ++settingsChanges_;
 }
 
 Result Device::setTexture(uint32_t stage, Texture* texture) {
@@ -246,6 +248,7 @@ Result Device::setTransform(TransformType type, const Matrix& matrix) {
         recording_->values_.transforms[i] = matrix;
     } else {
         state_.transforms[i] = matrix;
+        ++settingsChanges_;
     }
     return kOk;
 }
@@ -266,6 +269,7 @@ Result Device::setViewport(const Viewport& viewport) {
         recording_->values_.viewport = viewport;
     } else {
         state_.viewport = viewport;
+        ++settingsChanges_;
     }
     return kOk;
 }
@@ -280,7 +284,7 @@ Result Device::setFvf(uint32_t fvf) {
         recording_->fvfSet_ = true;
         recording_->values_.fvf = fvf;
     } else {
-        state_.fvf = fvf;
+        change(state_.fvf, fvf);
     }
     return kOk;
 }

@@ -41,6 +41,8 @@ void StateBlock::index() {
 }
 
 Result StateBlock::capture() {
+    // In step with the device: its values are already the device's.
+    if (inStepAt_ == device_->settingsChanges()) return kOk;
     const PipelineState& now = device_->pipeline();
     for (int k = 0, n = wordCount_; k < n; ++k) words_[k] = *deviceWords_[k];
     for (int k = 0; k < textureCount_; ++k) {
@@ -54,10 +56,13 @@ Result StateBlock::capture() {
     for (int k = 0; k < transformCount_; ++k)
         values_.transforms[transformList_[k]] = now.transforms[transformList_[k]];
     if (viewportSet_) values_.viewport = now.viewport;
+    inStepAt_ = device_->settingsChanges();
     return kOk;
 }
 
 Result StateBlock::apply() {
+    // In step with the device: applying would change nothing.
+    if (inStepAt_ == device_->settingsChanges()) return kOk;
     PipelineState& now = device_->pipeline();
     for (int k = 0, n = wordCount_; k < n; ++k) *deviceWords_[k] = words_[k];
     for (int k = 0; k < textureCount_; ++k)
@@ -65,6 +70,8 @@ Result StateBlock::apply() {
     for (int k = 0; k < transformCount_; ++k)
         now.transforms[transformList_[k]] = values_.transforms[transformList_[k]];
     if (viewportSet_) now.viewport = values_.viewport;
+    device_->settingsChanged();
+    inStepAt_ = device_->settingsChanges();
     return kOk;
 }
 

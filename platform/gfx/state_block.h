@@ -59,6 +59,12 @@ class StateBlock : public RefCounted {
     uint8_t transformList_[kTransforms];
     int textureCount_ = 0, transformCount_ = 0;
 
+    // The device's count of setting changes (Device::settingsChanges) when the block last
+    // captured or applied: while the count stays there, the device holds the block's values,
+    // and capturing or applying again would change nothing (a sprite batch drawing on its own
+    // captures the same settings before every draw that it put back after the last one).
+    uint64_t inStepAt_ = UINT64_MAX;
+
     Device* device_;  // a reference is held
 };
 

@@ -274,4 +274,103 @@ TEST_F(DeviceTest, StateBlockHoldsEveryKindOfSettingAndOnlyThose) {
     plat::releaseRef(other);
     EXPECT_EQ(device->defaultPoolObjects(), 0);
 }
+// Two blocks holding the same settings, used the way a sprite batch brackets a draw (capture
+// one, apply the other, apply the first again), with the device changed in between by setting
+// calls, by the other block and by nothing at all: every capture reads what the device holds
+// and every apply leaves the block's values on the device.
+TEST_F(DeviceTest, BlocksHoldingTheSameSettingsFollowEveryChange) {
+    createDevice(true);
+    Texture* sheet = defaultPoolTexture();
+    Texture* other = defaultPoolTexture();
+    // A block of the source blend factor and (unless `withTexture` is false) the stage-0
+    // texture.
+    const auto record = [&](uint32_t src, Texture* texture, bool withTexture = true) {
+        EXPECT_EQ(device->beginStateBlock(), plat::kOk);
+        device->setRenderState(RenderState::SrcBlend, src);
+        if (withTexture) device->setTexture(0, texture);
+        StateBlock* block = nullptr;
+        EXPECT_EQ(device->endStateBlock(&block), plat::kOk);
+        return block;
+    };
+    StateBlock* saved = record(blend::Zero, nullptr);
+    StateBlock* sprite = record(blend::SrcAlpha, sheet);
+    const auto expectDevice = [&](uint32_t src, Texture* texture, const char* when) {
+        uint32_t v = 0;
+        device->getRenderState(RenderState::SrcBlend, v);
+        EXPECT_EQ(v, src) << when;
+        Texture* held = nullptr;
+        device->getTexture(0, &held);
+        EXPECT_EQ(held, texture) << when;
+        plat::releaseRef(held);
+    };
+
+    device->setRenderState(RenderState::SrcBlend, blend::One);
+    device->setTexture(0, other);
+    saved->capture();
+    sprite->apply();
+    expectDevice(blend::SrcAlpha, sheet, "the batch's own settings");
+    saved->apply();
+    expectDevice(blend::One, other, "put back");
+
+    // Nothing changed since: the same again.
+    saved->capture();
+    sprite->apply();
+    expectDevice(blend::SrcAlpha, sheet, "again, the batch's own settings");
+    saved->apply();
+    expectDevice(blend::One, other, "again, put back");
+
+    // A setting set to the value it has, then to another one.
+    device->setRenderState(RenderState::SrcBlend, blend::One);
+    saved->capture();
+    saved->apply();
+    expectDevice(blend::One, other, "set to the same value");
+    device->setRenderState(RenderState::SrcBlend, blend::DestColor);
+    device->setTexture(0, nullptr);
+    saved->capture();
+    sprite->apply();
+    saved->apply();
+    expectDevice(blend::DestColor, nullptr, "changed by setting calls");
+
+    // Changed by the other block only.
+    sprite->apply();
+    saved->capture();
+    device->setRenderState(RenderState::SrcBlend, blend::Zero);
+    saved->apply();
+    expectDevice(blend::SrcAlpha, sheet, "captured after the other block applied");
+    sprite->capture();  // in step: the device holds the sprite block's values
+    device->setRenderState(RenderState::SrcBlend, blend::InvSrcAlpha);
+    sprite->apply();
+    expectDevice(blend::SrcAlpha, sheet, "applied after a setting call");
+
+    // Only the texture changed, by setting calls.
+    saved->capture();
+    saved->apply();
+    device->setTexture(0, other);
+    saved->capture();
+    device->setTexture(0, nullptr);
+    saved->apply();
+    expectDevice(blend::SrcAlpha, other, "a texture set on its own");
+
+    // Blocks without a texture: only their values tell them apart.
+    StateBlock* savedWords = record(blend::Zero, nullptr, false);
+    StateBlock* spriteWords = record(blend::SrcAlpha, nullptr, false);
+    for (const uint32_t src : {blend::One, blend::One, blend::DestColor}) {
+        device->setRenderState(RenderState::SrcBlend, src);
+        savedWords->capture();
+        spriteWords->apply();
+        expectDevice(blend::SrcAlpha, other, "values only, the batch's own");
+        savedWords->apply();
+        expectDevice(src, other, "values only, put back");
+    }
+    plat::releaseRef(savedWords);
+    plat::releaseRef(spriteWords);
+
+    device->setTexture(0, nullptr);
+    plat::releaseRef(saved);
+    plat::releaseRef(sprite);
+    plat::releaseRef(sheet);
+    plat::releaseRef(other);
+    EXPECT_EQ(device->defaultPoolObjects(), 0);
+}
+
 }  // namespace
