@@ -255,6 +255,7 @@ void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& 
 }
 
 void Rasteriser::drawRows(Triangle& tri) {
+    if (tri.src.flat && rowsApply() && clampedSampling()) prepareLanes(tri);
     int64_t left, right;
     for (int64_t py = tri.rowMin; py <= tri.rowMax; ++py)
         if (spanOf(tri, py, left, right))
@@ -275,6 +276,8 @@ void Rasteriser::rasterisePair(const Snapped* s) {
         if (hasSecond) drawRows(second);
         return;
     }
+    prepareLanes(first);
+    prepareLanes(second);
     const int64_t rowMin = std::min(first.rowMin, second.rowMin);
     const int64_t rowMax = std::max(first.rowMax, second.rowMax);
     for (int64_t py = rowMin; py <= rowMax; ++py) {
@@ -289,12 +292,11 @@ void Rasteriser::rasterisePair(const Snapped* s) {
             const int x0 = static_cast<int>(std::min(l1, l2));
             const int x1 = static_cast<int>(std::max(r1, r2));
             const int na = static_cast<int>((&a == &first ? r1 - l1 : r2 - l2) + 1);
+            const int n = x1 - x0 + 1;
             stepCoordinates(a.src, spanS_.data(), spanT_.data(), na);
-            stepCoordinates(b.src, spanS_.data() + na, spanT_.data() + na, x1 - x0 + 1 - na);
-            uint32_t* out = fragments_.data();
-            rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height}, spanS_.data(),
-                                spanT_.data(), first.linear, out, x1 - x0 + 1);
-            emitRow(y, x0, x1, out, first.src.diffuse());
+            stepCoordinates(b.src, spanS_.data() + na, spanT_.data() + na, n - na);
+            const int ends[4] = {0, na - 1, na, n - 1};
+            emitSampledRow(y, x0, x1, first.linear, first.src.diffuse(), ends, 2);
             continue;
         }
         // Apart (or one alone): the first triangle's run before the second's, as drawing
@@ -305,7 +307,37 @@ void Rasteriser::rasterisePair(const Snapped* s) {
     }
 }
 
+void Rasteriser::prepareLanes(Triangle& tri) {
+    const TriangleSource& src = tri.src;
+    const bool ready =
+        rows::prepareLaneSteps(src.step[0].dq, src.step[0].dr, src.den, tri.lanes[0]) &&
+        rows::prepareLaneSteps(src.step[1].dq, src.step[1].dr, src.den, tri.lanes[1]);
+    tri.src.lanes = ready ? tri.lanes : nullptr;
+}
+
+void Rasteriser::emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse,
+                                const int* ends, int parts) {
+    const rows::Level level{sampler_.texels, sampler_.width, sampler_.height};
+    const int n = x1 - x0 + 1;
+    if (!ops_.modulateBoth) {
+        rows::sampleClamped(level, spanS_.data(), spanT_.data(), linear, fragments_.data(), n);
+        emitRow(y, x0, x1, fragments_.data(), diffuse);
+        return;
+    }
+    // Along a triangle's run the coordinates are monotonic, so its ends bound them.
+    bool inside = linear;
+    for (int i = 0; i < 2 * parts && inside; ++i)
+        inside = rows::bilinearInside(level, spanS_[ends[i]], spanT_[ends[i]]);
+    rows::drawSampled(rowTarget(y, x0, x1), level, spanS_.data(), spanT_.data(), linear, inside,
+                      diffuse);
+}
+
 void Rasteriser::stepCoordinates(const TriangleSource& src, int32_t* s, int32_t* t, int n) {
+    if (src.lanes) {
+        rows::stepLanes(src.value[0].q, src.value[0].r, src.lanes[0], s, n);
+        rows::stepLanes(src.value[1].q, src.value[1].r, src.lanes[1], t, n);
+        return;
+    }
     rows::stepExact(src.value[0].q, src.value[0].r, src.step[0].dq, src.step[0].dr, src.den, s, n);
     rows::stepExact(src.value[1].q, src.value[1].r, src.step[1].dq, src.step[1].dr, src.den, t, n);
 }
@@ -483,9 +515,8 @@ void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
             if (src.flat && clampedSampling()) {
                 // The coordinates stepped exactly, then the texels sampled many at a time.
                 stepCoordinates(src, spanS_.data(), spanT_.data(), n);
-                rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height},
-                                    spanS_.data(), spanT_.data(), linear, out, n);
-                emitRow(y, x0, x1, out, src.diffuse());
+                const int ends[2] = {0, n - 1};
+                emitSampledRow(y, x0, x1, linear, src.diffuse(), ends, 1);
                 return;
             }
         }

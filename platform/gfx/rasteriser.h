@@ -86,6 +86,7 @@ class Rasteriser {
         int attrs;
         bool linear;
         span::TriangleSource src;
+        rows::LaneSteps lanes[2];  // s and t, when src.lanes points here
     };
 
     bool snap(const ScreenVertex& v, Snapped& out) const;
@@ -98,8 +99,15 @@ class Rasteriser {
     // The quad (s0, s1, s2), (s0, s2, s3) row by row, the two runs of a row joined when they
     // meet: the same pixels as rasterising one triangle after the other.
     void rasterisePair(const Snapped* s);
+    // Prepares a flat triangle's s and t steps for stepping whole vectors, where they fit.
+    static void prepareLanes(Triangle& tri);
     // The first n texture coordinates of a flat triangle's span.
     static void stepCoordinates(const span::TriangleSource& src, int32_t* s, int32_t* t, int n);
+    // Samples, modulates and blends a row whose coordinates are in spanS_ and spanT_; `ends`
+    // holds the first and last pixel of each part whose coordinates run monotonically (the
+    // row's runs of one triangle), to tell whether every bilinear sample is inside the level.
+    void emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse, const int* ends,
+                        int parts);
     bool drawRectangle(const Snapped* v);
     // Bilinear or point sampling: the minification filter where texture coordinates change
     // by more than one texel per pixel, the magnification one otherwise.

@@ -81,11 +81,50 @@ void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
     }
 }
 
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    // Quotients are kept modulo 2^32, so the low half of the one-pixel step is enough.
+    stepExact(q, r, steps.q[1], steps.r[1], steps.den, out, count);
+}
+
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool /*inside*/, uint32_t diffuse) {
+    // In pieces, through a row of fragments on the stack.
+    constexpr int kPiece = 64;
+    uint32_t fragments[kPiece];
+    Target piece = target;
+    for (int done = 0; done < target.count; done += kPiece) {
+        const int n = target.count - done < kPiece ? target.count - done : kPiece;
+        reference::sampleClamped(level, s + done, t + done, linear, fragments, n);
+        if (diffuse != 0xFFFFFFFFu) reference::modulate(fragments, diffuse, fragments, n);
+        piece.pixels = target.pixels + done * (target.r565 ? 2 : 4);
+        piece.count = n;
+        reference::blendFragments(piece, fragments);
+    }
+}
+
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     for (int i = 0; i < count; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
 }
 
 }  // namespace reference
+
+bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out) {
+    if (den <= 0 || den >= (int64_t{1} << 31) || dr < 0 || dr >= den) return false;
+    out.den = den;
+    uint64_t q = 0;
+    int64_t r = 0;
+    for (int k = 0; k <= LaneSteps::kMax; ++k) {
+        out.q[k] = static_cast<int32_t>(static_cast<uint32_t>(q));
+        out.r[k] = static_cast<uint32_t>(r);
+        r += dr;
+        q += static_cast<uint64_t>(dq);
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+    return true;
+}
 
 #if MARLOVEK_SCALAR
 
@@ -108,6 +147,13 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 }
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
     reference::stepExact(q, r, dq, dr, den, out, count);
+}
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    reference::stepLanes(q, r, steps, out, count);
+}
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    reference::drawSampled(target, level, s, t, linear, inside, diffuse);
 }
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     reference::widenR5G6B5(pixels, out, count);

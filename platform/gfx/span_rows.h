@@ -52,6 +52,34 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 // 0 <= r < den and 0 <= dr < den: the exact values of an affine function along a span.
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count);
 
+// The exact steps of one affine function along a triangle's rows, prepared once per triangle
+// so that a row's values come out a whole vector at a time without a division or a doubling:
+// entry k is the step of k pixels (k = 0 .. kMax), its quotient's low 32 bits and its
+// remainder. Remainders are held in 32 bits, so the denominator must be below 2^31.
+struct LaneSteps {
+    static constexpr int kMax = 16;  // the widest vector stepped this way, in 32-bit lanes
+    int64_t den = 1;
+    int32_t q[kMax + 1] = {};
+    uint32_t r[kMax + 1] = {};
+};
+// Fills `out` for the step (dq, dr) (0 <= dr < den); false when den is 2^31 or more.
+bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out);
+// stepExact's values, from (q, r) (0 <= r < den), for a function prepared as `steps`.
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count);
+
+// Whether the bilinear sample at (s, t) reads all four of its texels without clamping: the
+// taps on each axis and their neighbours lie inside the level.
+inline bool bilinearInside(const Level& level, int64_t s, int64_t t) {
+    const int64_t u = (s - 0x8000 + 0x80) >> 16, v = (t - 0x8000 + 0x80) >> 16;
+    return u >= 0 && u <= level.width - 2 && v >= 0 && v <= level.height - 2;
+}
+// The three steps of a sampled row in one pass: the sample at (s[i], t[i]) as sampleClamped
+// takes it, modulated by `diffuse` as modulate does (unless it is opaque white), blended
+// into pixel i as blendFragments does. `inside` promises that every bilinear sample lies
+// inside the level (bilinearInside), which skips the clamping; the pixels are the same.
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse);
+
 // out[i] = rgbFromR5G6B5(pixels[i]): a 16-bit picture as 0x00RRGGBB.
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 
@@ -67,6 +95,9 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count);
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count);
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count);
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse);
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 }  // namespace reference
 

@@ -49,6 +49,13 @@ void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
 void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
     reference::stepExact(q, r, dq, dr, den, out, count);
 }
+void StepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    reference::stepLanes(q, r, steps, out, count);
+}
+void DrawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    reference::drawSampled(target, level, s, t, linear, inside, diffuse);
+}
 #else
 
 using D32 = hn::ScalableTag<uint32_t>;
@@ -342,32 +349,35 @@ void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count
     (void)d16;
 }
 
-// Channel by channel, in 32-bit lanes: round((c00 (256 - fu) (256 - fv) + c10 fu (256 - fv) +
-// c01 (256 - fu) fv + c11 fu fv) / 65536) as Sampler computes it in two exact steps.
-HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
-    const D32 d32;
-    const V32 ff = hn::Set(d32, 0xFF);
-    const V32 k256 = hn::Set(d32, 256);
-    const V32 gu = hn::Sub(k256, fu), gv = hn::Sub(k256, fv);
-    const V32 half = hn::Set(d32, 0x8000);
-    V32 out = hn::Zero(d32);
-    auto channel = [&](auto shift) {
-        constexpr int sh = decltype(shift)::value;
-        const V32 a00 = hn::And(hn::ShiftRight<sh>(c00), ff);
-        const V32 a10 = hn::And(hn::ShiftRight<sh>(c10), ff);
-        const V32 a01 = hn::And(hn::ShiftRight<sh>(c01), ff);
-        const V32 a11 = hn::And(hn::ShiftRight<sh>(c11), ff);
-        const V32 left = hn::Add(hn::Mul(a00, gv), hn::Mul(a01, fv));
-        const V32 right = hn::Add(hn::Mul(a10, gv), hn::Mul(a11, fv));
-        const V32 v =
-            hn::ShiftRight<16>(hn::Add(hn::Add(hn::Mul(left, gu), hn::Mul(right, fu)), half));
-        out = hn::Or(out, hn::ShiftLeft<sh>(v));
+// Channel by channel: round((c00 (256 - fu) (256 - fv) + c10 fu (256 - fv) + c01 (256 - fu) fv +
+// c11 fu fv) / 65536) as Sampler computes it in two exact steps, in 16-bit lanes (blue and red,
+// green and alpha): the vertical blends are at most 255 x 256 and fit; the horizontal sum
+// L (256 - fu) + R fu is taken as its high and low 16-bit halves, the low halves' carry and
+// the rounding bit added to the high ones. The results (0 to 255) come in `even` and `odd`.
+HWY_INLINE void BilinearHalves(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv, V16& even,
+                               V16& odd) {
+    const D16 d16;
+    const V16 k256 = hn::Set(d16, 256);
+    const V16 fv16 = hn::BitCast(d16, hn::Or(fv, hn::ShiftLeft<16>(fv)));
+    const V16 fu16 = hn::BitCast(d16, hn::Or(fu, hn::ShiftLeft<16>(fu)));
+    const V16 gv16 = hn::Sub(k256, fv16), gu16 = hn::Sub(k256, fu16);
+    auto blend = [&](V16 a00, V16 a10, V16 a01, V16 a11) {
+        const V16 left = hn::Add(hn::Mul(a00, gv16), hn::Mul(a01, fv16));
+        const V16 right = hn::Add(hn::Mul(a10, gv16), hn::Mul(a11, fv16));
+        const V16 lowLeft = hn::Mul(left, gu16);
+        const V16 low = hn::Add(lowLeft, hn::Mul(right, fu16));
+        const V16 carry = hn::VecFromMask(d16, hn::Lt(low, lowLeft));  // all ones: 1 more
+        const V16 high = hn::Add(hn::MulHigh(left, gu16), hn::MulHigh(right, fu16));
+        return hn::Add(hn::Sub(high, carry), hn::ShiftRight<15>(low));
     };
-    channel(std::integral_constant<int, 0>());
-    channel(std::integral_constant<int, 8>());
-    channel(std::integral_constant<int, 16>());
-    channel(std::integral_constant<int, 24>());
-    return out;
+    even = blend(EvenChannels(c00), EvenChannels(c10), EvenChannels(c01), EvenChannels(c11));
+    odd = blend(OddChannels(c00), OddChannels(c10), OddChannels(c01), OddChannels(c11));
+}
+
+HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
+    V16 even, odd;
+    BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
+    return Join(even, odd);
 }
 
 // The texels at `index` and index + 1 of each lane, read as one 64-bit value.
@@ -449,6 +459,144 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     std::memcpy(ts, t + i, (total - i) * 4);
     hn::Store(vector(hn::Load(di, ss), hn::Load(di, ts)), d32, scratch);
     std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
+// How a row of samples is taken: point sampling, bilinear with clamping, or bilinear where
+// every sample's four texels are known to be inside the level.
+enum class Sampling { Point, Clamped, Inside };
+
+template <BlendKind kind, bool r565, Sampling mode>
+void DrawSampledRun(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                    uint32_t diffuse) {
+    const D32 d32;
+    const DI32 di;
+    const size_t n = hn::Lanes(d32);
+    const size_t bpp = r565 ? 2 : 4;
+    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
+    const auto zero = hn::Zero(di);
+    const auto width = hn::Set(di, level.width);
+    const auto one = hn::Set(di, 1);
+    const auto lastPair = hn::Set(di, level.width - 2);
+    const auto bias = hn::Set(di, 0x80 - 0x8000);
+    const auto low8 = hn::Set(di, 0xFF);
+    const bool pairs = level.width >= 2;
+    const bool modulate = diffuse != 0xFFFFFFFFu;
+    const V32 colour = hn::Set(d32, diffuse);
+    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
+    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
+    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
+    // The fragment of the samples at (sv, tv).
+    auto fragment = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) -> V32 {
+        V16 even, odd;
+        if constexpr (mode == Sampling::Point) {
+            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
+            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
+            const V32 texel = hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
+            if (!modulate) return texel;
+            even = EvenChannels(texel);
+            odd = OddChannels(texel);
+        } else {
+            // The position less half a texel, rounded to 1/256 texel.
+            const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
+            const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
+            const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
+            const V32 fu = hn::BitCast(d32, hn::And(pu, low8));
+            const V32 fv = hn::BitCast(d32, hn::And(pv, low8));
+            V32 c00, c10, c01, c11;
+            if constexpr (mode == Sampling::Inside) {
+                const auto row0 = hn::Add(hn::Mul(v, width), u);
+                Pairs(level.texels, row0, c00, c10);
+                Pairs(level.texels, hn::Add(row0, width), c01, c11);
+            } else {
+                const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
+                const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
+                if (pairs) {  // as SampleClamped takes them
+                    const auto start = hn::Min(hn::Max(u, zero), lastPair);
+                    Pairs(level.texels, hn::Add(row0, start), c00, c10);
+                    Pairs(level.texels, hn::Add(row1, start), c01, c11);
+                    const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
+                    const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
+                    c00 = hn::IfThenElse(right, c10, c00);
+                    c01 = hn::IfThenElse(right, c11, c01);
+                    c10 = hn::IfThenElse(left, c00, c10);
+                    c11 = hn::IfThenElse(left, c01, c11);
+                } else {
+                    const auto u0 = hn::Min(hn::Max(u, zero), lastU);
+                    const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
+                    c00 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u0));
+                    c10 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u1));
+                    c01 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u0));
+                    c11 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u1));
+                }
+            }
+            BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
+        }
+        if (modulate) {
+            even = Div255(hn::Mul(even, colourEven));
+            odd = Div255(hn::Mul(odd, colourOdd));
+        }
+        return Join(even, odd);
+    };
+    const size_t count = static_cast<size_t>(target.count);
+    size_t i = 0;
+    for (; i + n <= count; i += n)
+        BlendVector<kind, r565>(target.pixels + i * bpp,
+                                fragment(hn::LoadU(di, s + i), hn::LoadU(di, t + i)), mask, keep,
+                                n);
+    if (i == count) return;
+    // The lanes beyond the run repeat its coordinates, which are inside when the run's are.
+    const size_t rest = count - i;
+    if constexpr (kMaskedTails) {
+        const auto first = hn::FirstN(di, rest);
+        const auto sv = hn::IfThenElse(first, hn::MaskedLoad(first, di, s + i), hn::Set(di, s[i]));
+        const auto tv = hn::IfThenElse(first, hn::MaskedLoad(first, di, t + i), hn::Set(di, t[i]));
+        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(sv, tv), mask, keep, rest);
+        return;
+    }
+    HWY_ALIGN int32_t ss[hn::MaxLanes(d32)], ts[hn::MaxLanes(d32)];
+    for (size_t k = 0; k < n; ++k) {
+        ss[k] = s[i + (k < rest ? k : 0)];
+        ts[k] = t[i + (k < rest ? k : 0)];
+    }
+    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
+    std::memcpy(row, target.pixels + i * bpp, rest * bpp);
+    BlendVector<kind, r565>(row, fragment(hn::Load(di, ss), hn::Load(di, ts)), mask, keep, n);
+    std::memcpy(target.pixels + i * bpp, row, rest * bpp);
+}
+
+template <BlendKind kind, bool r565>
+void DrawSampledIn(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                   bool linear, bool inside, uint32_t diffuse) {
+    if (!linear)
+        DrawSampledRun<kind, r565, Sampling::Point>(target, level, s, t, diffuse);
+    else if (inside && level.width >= 2 && level.height >= 2)
+        DrawSampledRun<kind, r565, Sampling::Inside>(target, level, s, t, diffuse);
+    else
+        DrawSampledRun<kind, r565, Sampling::Clamped>(target, level, s, t, diffuse);
+}
+
+template <bool r565>
+void DrawSampledFormat(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                       bool linear, bool inside, uint32_t diffuse) {
+    switch (target.kind) {
+        case BlendKind::Additive:
+            return DrawSampledIn<BlendKind::Additive, r565>(target, level, s, t, linear, inside,
+                                                            diffuse);
+        case BlendKind::AlphaBlend:
+            return DrawSampledIn<BlendKind::AlphaBlend, r565>(target, level, s, t, linear, inside,
+                                                              diffuse);
+        default:
+            return DrawSampledIn<BlendKind::Replace, r565>(target, level, s, t, linear, inside,
+                                                           diffuse);
+    }
+}
+
+void DrawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    if (target.r565)
+        DrawSampledFormat<true>(target, level, s, t, linear, inside, diffuse);
+    else
+        DrawSampledFormat<false>(target, level, s, t, linear, inside, diffuse);
 }
 
 void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
@@ -542,6 +690,46 @@ void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
     std::memcpy(out + i, scratch, (total - i) * 4);
 }
 
+// Lane k starts k steps on from (q, r), from the prepared table, so a run needs no doubling;
+// then each vector steps by the table's whole-vector entry with at most one carry per lane.
+void StepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    const D32 d32;
+    const size_t n = hn::Lanes(d32);
+    if (n > static_cast<size_t>(LaneSteps::kMax)) {  // vectors wider than the table
+        StepExact(q, r, steps.q[1], steps.r[1], steps.den, out, count);
+        return;
+    }
+    const V32 den = hn::Set(d32, static_cast<uint32_t>(steps.den));
+    const V32 one = hn::Set(d32, 1);
+    // (qv, rv) advanced by (stepQ, stepR) per lane; remainders stay below 2^32 as den < 2^31.
+    auto advance = [&](V32& qv, V32& rv, V32 stepQ, V32 stepR) {
+        const V32 sum = hn::Add(rv, stepR);
+        const auto below = hn::Lt(sum, den);  // no carry
+        rv = hn::IfThenElse(below, sum, hn::Sub(sum, den));
+        qv = hn::Add(hn::Add(qv, hn::Add(stepQ, one)), hn::VecFromMask(d32, below));
+    };
+    V32 qv = hn::Set(d32, static_cast<uint32_t>(q)), rv = hn::Set(d32, static_cast<uint32_t>(r));
+    advance(qv, rv, hn::LoadU(d32, reinterpret_cast<const uint32_t*>(steps.q)),
+            hn::LoadU(d32, steps.r));
+    const V32 vectorQ = hn::Set(d32, static_cast<uint32_t>(steps.q[n]));
+    const V32 vectorR = hn::Set(d32, steps.r[n]);
+    auto* dst = reinterpret_cast<uint32_t*>(out);
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) {
+        hn::StoreU(qv, d32, dst + i);
+        advance(qv, rv, vectorQ, vectorR);
+    }
+    if (i == total) return;
+    if constexpr (kMaskedTails) {
+        StoreFirst(qv, d32, dst + i, total - i);
+        return;
+    }
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
+    hn::Store(qv, d32, scratch);
+    std::memcpy(dst + i, scratch, (total - i) * 4);
+}
+
 #endif  // HWY_TARGET != HWY_SCALAR
 
 }  // namespace HWY_NAMESPACE
@@ -558,6 +746,8 @@ HWY_EXPORT(SampleClamped);
 HWY_EXPORT(SampleTaps);
 HWY_EXPORT(WidenR5G6B5);
 HWY_EXPORT(StepExact);
+HWY_EXPORT(StepLanes);
+HWY_EXPORT(DrawSampled);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -584,6 +774,16 @@ void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
 
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(StepExact)(q, r, dq, dr, den, out, count);
+}
+
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(StepLanes)(q, r, steps, out, count);
+}
+
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    if (target.count > 0)
+        HWY_DYNAMIC_DISPATCH(DrawSampled)(target, level, s, t, linear, inside, diffuse);
 }
 
 const char* implementation() {

@@ -163,6 +163,88 @@ TEST(SpanRows, ClampedSamplingMatchesTheSampler) {
     }
 }
 
+// The fused row (sample, modulate, blend) against the three reference steps, on levels with
+// one and two texels on an axis, with coordinates inside (the promise the caller may make) and
+// anywhere, for every blend kind, format and mask, white and coloured diffuse.
+TEST(SpanRows, DrawSampledMatchesTheThreeSteps) {
+    std::mt19937 rng(11);
+    const int sizes[][2] = {{1, 1}, {2, 2}, {1, 9}, {30, 30}, {256, 7}};
+    for (const auto& size : sizes) {
+        std::vector<uint32_t> texels(static_cast<size_t>(size[0]) * size[1]);
+        for (uint32_t& t : texels) t = fragment(rng);
+        const rows::Level level{texels.data(), size[0], size[1]};
+        for (const bool linear : {false, true})
+            for (const bool inside : {false, true})
+                for (const bool r565 : {false, true})
+                    for (const BlendKind kind : kKinds)
+                        for (const uint32_t mask : {0x00FFFFFFu, 0x00FF00FFu})
+                            for (const int count : {1, 3, 16, 17, 40, 320}) {
+                                std::vector<int32_t> s(count), t(count);
+                                for (int i = 0; i < count; ++i) {
+                                    // inside: a bilinear sample whose four texels are in the
+                                    // level (from half a texel to width - half a texel)
+                                    const auto position = [&](int n) {
+                                        if (!inside)
+                                            return static_cast<int32_t>(rng() % (n * 3 * 65536)) -
+                                                   n * 65536;
+                                        if (n < 2) return 32768;
+                                        return static_cast<int32_t>(32768 - 0x80 +
+                                                                    rng() % ((n - 1) * 65536));
+                                    };
+                                    s[i] = position(size[0]);
+                                    t[i] = position(size[1]);
+                                    if (inside && linear && size[0] >= 2 && size[1] >= 2)
+                                        ASSERT_TRUE(rows::bilinearInside(level, s[i], t[i]));
+                                }
+                                const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
+                                Rows rows(count, r565, rng);
+                                rows::drawSampled(rows.target(rows.simd, count, r565, kind, mask),
+                                                  level, s.data(), t.data(), linear,
+                                                  inside && size[0] >= 2 && size[1] >= 2, diffuse);
+                                rows::reference::drawSampled(
+                                    rows.target(rows.reference, count, r565, kind, mask), level,
+                                    s.data(), t.data(), linear, false, diffuse);
+                                ASSERT_EQ(rows.simd, rows.reference)
+                                    << size[0] << "x" << size[1] << " linear " << linear
+                                    << " inside " << inside << " 565 " << r565 << " kind "
+                                    << static_cast<int>(kind) << " count " << count;
+                            }
+    }
+}
+
+// A row's exact values from the prepared table against the one-pixel recurrence, for steps
+// with and without carries, negative and wrapping quotients and the largest denominator the
+// table takes; larger ones are refused.
+TEST(SpanRows, LaneStepsMatchTheRecurrence) {
+    struct Case {
+        int64_t q, r, dq, dr, den;
+    };
+    const int64_t big = (int64_t{1} << 31) - 1;
+    const Case cases[] = {
+        {0, 0, 1, 0, 1},
+        {5, 2, 0, 3, 7},
+        {-70000, 6, -3, 6, 7},
+        {1 << 30, 0, 65536, 0, 300},
+        {2147483600, 10, 7, 11, 13},  // the quotient wraps past 2^31
+        {-12345678, big - 1, 4000, big - 1, big},
+        {100, 0, 0, big / 2 + 1, big},
+        {0, 123456, -65536, 98765, 290000000},
+    };
+    for (const Case& c : cases) {
+        rows::LaneSteps steps;
+        ASSERT_TRUE(rows::prepareLaneSteps(c.dq, c.dr, c.den, steps)) << c.den;
+        for (const int count : {1, 4, 15, 16, 17, 33, 320}) {
+            std::vector<int32_t> lanes(count + 1, 0x5A5A5A5A), reference = lanes;
+            rows::stepLanes(c.q, c.r, steps, lanes.data(), count);
+            rows::reference::stepExact(c.q, c.r, c.dq, c.dr, c.den, reference.data(), count);
+            ASSERT_EQ(lanes, reference) << "den " << c.den << " dr " << c.dr << " count " << count;
+        }
+    }
+    rows::LaneSteps steps;
+    EXPECT_FALSE(rows::prepareLaneSteps(1, 0, int64_t{1} << 31, steps));
+    EXPECT_FALSE(rows::prepareLaneSteps(1, 7, 7, steps));
+}
+
 TEST(SpanRows, TapSamplingMatchesTheSampler) {
     std::mt19937 rng(10);
     std::vector<uint32_t> top(40), bottom(40);
