@@ -376,11 +376,13 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     const bool minifies = absWide(static_cast<Wide>(sr) - sl) > static_cast<Wide>(w) * 256 ||
                           absWide(static_cast<Wide>(tb) - tt) > static_cast<Wide>(h) * 256;
     const bool linear = linearFor(minifies);
-    // s and t at each pixel centre: the same exact affine values the triangles interpolate.
-    for (int64_t px = colMin; px <= colMax; ++px)
-        columnTap_[px] = sampler_.tapU(
-            floorDiv(static_cast<Wide>(sl) * w + static_cast<Wide>(sr - sl) * (px * 256 - xl), w),
-            linear);
+    // s and t at each pixel centre: the same exact affine values the triangles interpolate,
+    // stepped from the first column (row) on.
+    ExactValue s =
+        exactValue(static_cast<Wide>(sl) * w + static_cast<Wide>(sr - sl) * (colMin * 256 - xl), w);
+    const ExactStep sStep = exactStep(static_cast<Wide>(sr - sl) * 256, w);
+    for (int64_t px = colMin; px <= colMax; ++px, s.step(sStep, w))
+        columnTap_[px] = sampler_.tapU(s.q, linear);
     // Where columns share texels (a stretched picture), each row blends every texel column it
     // reads once, vertically, instead of once per pixel.
     int32_t first = INT32_MAX, last = INT32_MIN;
@@ -398,11 +400,11 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         columnI1_[px] = u.i1;
         columnF_[px] = static_cast<int32_t>(u.f);
     }
-    for (int64_t py = rowMin; py <= rowMax; ++py) {
-        const int64_t t =
-            floorDiv(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (py * 256 - yt), h);
-        rowTap_[py] = sampler_.tapV(t, linear);
-    }
+    ExactValue t =
+        exactValue(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (rowMin * 256 - yt), h);
+    const ExactStep tStep = exactStep(static_cast<Wide>(tb - tt) * 256, h);
+    for (int64_t py = rowMin; py <= rowMax; ++py, t.step(tStep, h))
+        rowTap_[py] = sampler_.tapV(t.q, linear);
     if (rowsApply() && drawSolid(colMin, colMax, rowMin, rowMax, first, last, beyond, a.diffuse)) {
         ++solidRectangles_;
         return true;
@@ -426,6 +428,14 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         if (gather && !row.out0 && !row.out1) {
             // Every pixel's four texels at once.
             const int64_t w = sampler_.width;
+            if (ops_.modulateBoth) {  // sampled, modulated and blended in one pass
+                rows::drawTaps(rowTarget(static_cast<int>(py), static_cast<int>(colMin),
+                                         static_cast<int>(colMax)),
+                               sampler_.texels + row.i0 * w, sampler_.texels + row.i1 * w, row.f,
+                               columnI0_.data() + colMin, columnI1_.data() + colMin,
+                               columnF_.data() + colMin, first, last, a.diffuse);
+                continue;
+            }
             rows::sampleTaps(sampler_.texels + row.i0 * w, sampler_.texels + row.i1 * w, row.f,
                              columnI0_.data() + colMin, columnI1_.data() + colMin,
                              columnF_.data() + colMin, fragments_.data(),

@@ -86,20 +86,40 @@ void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int c
     stepExact(q, r, steps.q[1], steps.r[1], steps.den, out, count);
 }
 
-void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool /*inside*/, uint32_t diffuse) {
-    // In pieces, through a row of fragments on the stack.
+namespace {
+
+// A row sampled by `sample(first, n, out)` in pieces through fragments on the stack, each piece
+// modulated (unless by opaque white) and blended.
+template <class Sample>
+void modulateAndBlend(const Target& target, uint32_t diffuse, const Sample& sample) {
     constexpr int kPiece = 64;
     uint32_t fragments[kPiece];
     Target piece = target;
     for (int done = 0; done < target.count; done += kPiece) {
         const int n = target.count - done < kPiece ? target.count - done : kPiece;
-        reference::sampleClamped(level, s + done, t + done, linear, fragments, n);
+        sample(done, n, fragments);
         if (diffuse != 0xFFFFFFFFu) reference::modulate(fragments, diffuse, fragments, n);
         piece.pixels = target.pixels + done * (target.r565 ? 2 : 4);
         piece.count = n;
         reference::blendFragments(piece, fragments);
     }
+}
+
+}  // namespace
+
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool /*inside*/, uint32_t diffuse) {
+    modulateAndBlend(target, diffuse, [&](int first, int n, uint32_t* out) {
+        reference::sampleClamped(level, s + first, t + first, linear, out, n);
+    });
+}
+
+void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t /*first*/,
+              int32_t /*last*/, uint32_t diffuse) {
+    modulateAndBlend(target, diffuse, [&](int first, int n, uint32_t* out) {
+        reference::sampleTaps(top, bottom, fv, i0 + first, i1 + first, f + first, out, n);
+    });
 }
 
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
@@ -154,6 +174,11 @@ void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int c
 void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
                  bool linear, bool inside, uint32_t diffuse) {
     reference::drawSampled(target, level, s, t, linear, inside, diffuse);
+}
+void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
+              uint32_t diffuse) {
+    reference::drawTaps(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
 }
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     reference::widenR5G6B5(pixels, out, count);

@@ -56,6 +56,11 @@ void DrawSampled(const Target& target, const Level& level, const int32_t* s, con
                  bool linear, bool inside, uint32_t diffuse) {
     reference::drawSampled(target, level, s, t, linear, inside, diffuse);
 }
+void DrawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
+              uint32_t diffuse) {
+    reference::drawTaps(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+}
 #else
 
 using D32 = hn::ScalableTag<uint32_t>;
@@ -84,6 +89,10 @@ HWY_INLINE void StoreFirst(hn::Vec<D> v, D d, T* p, size_t rest) {
     else
         hn::BlendedStore(v, hn::FirstN(d, rest), d, p);
 }
+
+// The row loops call their per-vector lambdas once per vector: they must be inlined, or the
+// vectors go through memory.
+#define kInlineLambda __attribute__((always_inline))
 
 // round(x / 255) in each 16-bit lane, for x <= 65025.
 HWY_INLINE V16 Div255(V16 x) {
@@ -465,13 +474,64 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 // every sample's four texels are known to be inside the level.
 enum class Sampling { Point, Clamped, Inside };
 
+// The first `rest` values at p (all of them when rest is a whole vector); the lanes beyond
+// hold `pad`. Nothing beyond p + rest is read.
+template <class D, typename T>
+HWY_INLINE hn::Vec<D> LoadPadded(D d, const T* p, size_t rest, T pad) {
+    if (rest >= hn::Lanes(d)) return hn::LoadU(d, p);
+    if constexpr (kMaskedTails) {
+        const auto first = hn::FirstN(d, rest);
+        return hn::IfThenElse(first, hn::MaskedLoad(first, d, p), hn::Set(d, pad));
+    } else {
+        HWY_ALIGN T scratch[hn::MaxLanes(d)];
+        for (size_t k = 0; k < hn::Lanes(d); ++k) scratch[k] = k < rest ? p[k] : pad;
+        return hn::Load(d, scratch);
+    }
+}
+
+// A row of samples modulated by `diffuse` (unless it is opaque white) and blended into the
+// target, a vector at a time. `sample(i, rest, even, odd)` gives the samples of pixels
+// i .. i + rest - 1 (rest at most a vector) as blue and red, green and alpha in 16-bit lanes.
+template <BlendKind kind, bool r565, class Sample>
+HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& sample) {
+    const D32 d32;
+    const size_t n = hn::Lanes(d32);
+    const size_t bpp = r565 ? 2 : 4;
+    const bool modulate = diffuse != 0xFFFFFFFFu;
+    const V32 colour = hn::Set(d32, diffuse);
+    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
+    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
+    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
+    auto fragment = [&](size_t i, size_t rest) kInlineLambda {
+        V16 even, odd;
+        sample(i, rest, even, odd);
+        if (modulate) {
+            even = Div255(hn::Mul(even, colourEven));
+            odd = Div255(hn::Mul(odd, colourOdd));
+        }
+        return Join(even, odd);
+    };
+    const size_t count = static_cast<size_t>(target.count);
+    size_t i = 0;
+    for (; i + n <= count; i += n)
+        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(i, n), mask, keep, n);
+    if (i == count) return;
+    const size_t rest = count - i;
+    if constexpr (kMaskedTails) {
+        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(i, rest), mask, keep, rest);
+        return;
+    }
+    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
+    std::memcpy(row, target.pixels + i * bpp, rest * bpp);
+    BlendVector<kind, r565>(row, fragment(i, rest), mask, keep, n);
+    std::memcpy(target.pixels + i * bpp, row, rest * bpp);
+}
+
 template <BlendKind kind, bool r565, Sampling mode>
 void DrawSampledRun(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
                     uint32_t diffuse) {
     const D32 d32;
     const DI32 di;
-    const size_t n = hn::Lanes(d32);
-    const size_t bpp = r565 ? 2 : 4;
     const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
     const auto zero = hn::Zero(di);
     const auto width = hn::Set(di, level.width);
@@ -480,21 +540,17 @@ void DrawSampledRun(const Target& target, const Level& level, const int32_t* s, 
     const auto bias = hn::Set(di, 0x80 - 0x8000);
     const auto low8 = hn::Set(di, 0xFF);
     const bool pairs = level.width >= 2;
-    const bool modulate = diffuse != 0xFFFFFFFFu;
-    const V32 colour = hn::Set(d32, diffuse);
-    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
-    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
-    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
-    // The fragment of the samples at (sv, tv).
-    auto fragment = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) -> V32 {
-        V16 even, odd;
+    // Lanes beyond the run repeat its first coordinates, which are inside when the run's are.
+    auto sample = [&](size_t i, size_t rest, V16& even, V16& odd) kInlineLambda {
+        const auto sv = LoadPadded(di, s + i, rest, s[i]);
+        const auto tv = LoadPadded(di, t + i, rest, t[i]);
         if constexpr (mode == Sampling::Point) {
             const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
             const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
             const V32 texel = hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
-            if (!modulate) return texel;
             even = EvenChannels(texel);
             odd = OddChannels(texel);
+            return;
         } else {
             // The position less half a texel, rounded to 1/256 texel.
             const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
@@ -531,37 +587,85 @@ void DrawSampledRun(const Target& target, const Level& level, const int32_t* s, 
             }
             BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
         }
-        if (modulate) {
-            even = Div255(hn::Mul(even, colourEven));
-            odd = Div255(hn::Mul(odd, colourOdd));
-        }
-        return Join(even, odd);
     };
-    const size_t count = static_cast<size_t>(target.count);
-    size_t i = 0;
-    for (; i + n <= count; i += n)
-        BlendVector<kind, r565>(target.pixels + i * bpp,
-                                fragment(hn::LoadU(di, s + i), hn::LoadU(di, t + i)), mask, keep,
-                                n);
-    if (i == count) return;
-    // The lanes beyond the run repeat its coordinates, which are inside when the run's are.
-    const size_t rest = count - i;
-    if constexpr (kMaskedTails) {
-        const auto first = hn::FirstN(di, rest);
-        const auto sv = hn::IfThenElse(first, hn::MaskedLoad(first, di, s + i), hn::Set(di, s[i]));
-        const auto tv = hn::IfThenElse(first, hn::MaskedLoad(first, di, t + i), hn::Set(di, t[i]));
-        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(sv, tv), mask, keep, rest);
-        return;
+    ShadeRow<kind, r565>(target, diffuse, sample);
+}
+
+// A rectangle's row from its column taps. Where the columns the row reads fit in one vector,
+// each texel row is loaded once and the texels are picked by lane permutes; elsewhere they
+// are gathered.
+template <BlendKind kind, bool r565, bool table>
+void DrawTapsRun(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+                 const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first,
+                 int32_t last, uint32_t diffuse) {
+    const D32 d32;
+    const DI32 di;
+    const V32 fvv = hn::Set(d32, fv);
+    V32 topRow = hn::Zero(d32), bottomRow = hn::Zero(d32);
+    const auto origin = hn::Set(di, first);
+    if constexpr (table) {
+        const size_t columns = static_cast<size_t>(last - first + 1);
+        topRow = LoadPadded(d32, top + first, columns, 0u);
+        bottomRow = LoadPadded(d32, bottom + first, columns, 0u);
     }
-    HWY_ALIGN int32_t ss[hn::MaxLanes(d32)], ts[hn::MaxLanes(d32)];
-    for (size_t k = 0; k < n; ++k) {
-        ss[k] = s[i + (k < rest ? k : 0)];
-        ts[k] = t[i + (k < rest ? k : 0)];
+    // Lanes beyond the run read the run's first columns with weight 0.
+    auto sample = [&](size_t i, size_t rest, V16& even, V16& odd) kInlineLambda {
+        const auto a = LoadPadded(di, i0 + i, rest, i0[i]);
+        const auto b = LoadPadded(di, i1 + i, rest, i1[i]);
+        const V32 fu = hn::BitCast(d32, LoadPadded(di, f + i, rest, 0));
+        V32 c00, c10, c01, c11;
+        if constexpr (table) {
+            const auto ia = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(a, origin)));
+            const auto ib = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(b, origin)));
+            c00 = hn::TableLookupLanes(topRow, ia);
+            c10 = hn::TableLookupLanes(topRow, ib);
+            c01 = hn::TableLookupLanes(bottomRow, ia);
+            c11 = hn::TableLookupLanes(bottomRow, ib);
+        } else {
+            c00 = hn::GatherIndex(d32, top, a);
+            c10 = hn::GatherIndex(d32, top, b);
+            c01 = hn::GatherIndex(d32, bottom, a);
+            c11 = hn::GatherIndex(d32, bottom, b);
+        }
+        BilinearHalves(c00, c10, c01, c11, fu, fvv, even, odd);
+    };
+    ShadeRow<kind, r565>(target, diffuse, sample);
+}
+
+template <BlendKind kind, bool r565>
+void DrawTapsIn(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+                const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
+                uint32_t diffuse) {
+    if (last - first < static_cast<int32_t>(hn::Lanes(D32())))
+        DrawTapsRun<kind, r565, true>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+    else
+        DrawTapsRun<kind, r565, false>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+}
+
+template <bool r565>
+void DrawTapsFormat(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+                    const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first,
+                    int32_t last, uint32_t diffuse) {
+    switch (target.kind) {
+        case BlendKind::Additive:
+            return DrawTapsIn<BlendKind::Additive, r565>(target, top, bottom, fv, i0, i1, f, first,
+                                                         last, diffuse);
+        case BlendKind::AlphaBlend:
+            return DrawTapsIn<BlendKind::AlphaBlend, r565>(target, top, bottom, fv, i0, i1, f,
+                                                           first, last, diffuse);
+        default:
+            return DrawTapsIn<BlendKind::Replace, r565>(target, top, bottom, fv, i0, i1, f, first,
+                                                        last, diffuse);
     }
-    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
-    std::memcpy(row, target.pixels + i * bpp, rest * bpp);
-    BlendVector<kind, r565>(row, fragment(hn::Load(di, ss), hn::Load(di, ts)), mask, keep, n);
-    std::memcpy(target.pixels + i * bpp, row, rest * bpp);
+}
+
+void DrawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
+              uint32_t diffuse) {
+    if (target.r565)
+        DrawTapsFormat<true>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+    else
+        DrawTapsFormat<false>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
 }
 
 template <BlendKind kind, bool r565>
@@ -748,6 +852,7 @@ HWY_EXPORT(WidenR5G6B5);
 HWY_EXPORT(StepExact);
 HWY_EXPORT(StepLanes);
 HWY_EXPORT(DrawSampled);
+HWY_EXPORT(DrawTaps);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -784,6 +889,13 @@ void drawSampled(const Target& target, const Level& level, const int32_t* s, con
                  bool linear, bool inside, uint32_t diffuse) {
     if (target.count > 0)
         HWY_DYNAMIC_DISPATCH(DrawSampled)(target, level, s, t, linear, inside, diffuse);
+}
+
+void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
+              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
+              uint32_t diffuse) {
+    if (target.count > 0)
+        HWY_DYNAMIC_DISPATCH(DrawTaps)(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
 }
 
 const char* implementation() {

@@ -268,6 +268,44 @@ TEST(SpanRows, TapSamplingMatchesTheSampler) {
         }
 }
 
+// The fused rectangle row against the three reference steps: columns that fit in one vector
+// (picked by permutes) and columns spread wider (gathered), every kind, format and mask.
+TEST(SpanRows, DrawTapsMatchesTheThreeSteps) {
+    std::mt19937 rng(12);
+    std::vector<uint32_t> top(300), bottom(300);
+    for (uint32_t& t : top) t = fragment(rng);
+    for (uint32_t& t : bottom) t = fragment(rng);
+    for (const int spread : {1, 2, 4, 8, 15, 16, 17, 40, 300})
+        for (const bool r565 : {false, true})
+            for (const BlendKind kind : kKinds)
+                for (const uint32_t mask : {0x00FFFFFFu, 0x0000FF00u})
+                    for (const int count : {1, 7, 16, 17, 33, 100}) {
+                        const int32_t first = static_cast<int32_t>(rng() % (301 - spread));
+                        std::vector<int32_t> i0(count), i1(count), f(count);
+                        for (int i = 0; i < count; ++i) {
+                            i0[i] = first + static_cast<int32_t>(rng() % spread);
+                            i1[i] = first + static_cast<int32_t>(rng() % spread);
+                            const uint32_t weights[] = {0, 1, 255, rng() & 0xFF};
+                            f[i] = static_cast<int32_t>(weights[rng() % 4]);
+                        }
+                        i0[0] = first;  // the run names its first and last columns
+                        i1[count - 1] = first + spread - 1;
+                        const uint32_t fv = rng() & 0xFF;
+                        const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
+                        Rows rows(count, r565, rng);
+                        rows::drawTaps(rows.target(rows.simd, count, r565, kind, mask), top.data(),
+                                       bottom.data(), fv, i0.data(), i1.data(), f.data(), first,
+                                       first + spread - 1, diffuse);
+                        rows::reference::drawTaps(
+                            rows.target(rows.reference, count, r565, kind, mask), top.data(),
+                            bottom.data(), fv, i0.data(), i1.data(), f.data(), first,
+                            first + spread - 1, diffuse);
+                        ASSERT_EQ(rows.simd, rows.reference)
+                            << "spread " << spread << " 565 " << r565 << " kind "
+                            << static_cast<int>(kind) << " count " << count;
+                    }
+}
+
 }  // namespace
 
 namespace {
