@@ -225,6 +225,7 @@ bool Rasteriser::setUp(const Snapped& p0, const Snapped& p1, const Snapped& p2,
 
 bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const {
     if (py < tri.rowMin || py > tri.rowMax) return false;
+    if (py == tri.walkRow) return walkSpan(tri, left, right);
     const int64_t y = py * 256;
     left = tri.colMin;
     right = tri.colMax;
@@ -247,6 +248,71 @@ bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right
         tri.src.value[k] = exactValue(n, area);
     }
     return true;
+}
+
+void Rasteriser::startWalk(Triangle& tri) {
+    const int64_t y = tri.rowMin * 256;
+    for (int i = 0; i < 3; ++i) {
+        const Triangle::Edge& e = tri.edges[i];
+        Triangle::EdgeWalk& w = tri.walk[i];
+        const int64_t c = e.dx * (y - e.yi) + e.dy * e.xi - e.bias;
+        const int64_t stepX = -e.dy * 256;
+        w.side = stepX > 0 ? 1 : (stepX < 0 ? -1 : 0);
+        w.c = c;
+        w.dc = e.dx * 256;
+        w.den = stepX > 0 ? stepX : -stepX;
+        if (w.side != 0) {
+            w.bound = exactValue(c, w.den);
+            w.step = exactStep(w.dc, w.den);
+        }
+    }
+    const Snapped& v0 = *tri.v[0];
+    const int64_t area = tri.src.den;
+    for (int k = 0; k < 2; ++k) {
+        const Wide n = static_cast<Wide>(v0.attr[k]) * area +
+                       tri.gx[k] * (tri.colMin * 256 - v0.x) + tri.gy[k] * (y - v0.y);
+        tri.rowStart[k] = exactValue(n, area);
+        tri.rowStep[k] = exactStep(tri.gy[k] * 256, area);
+    }
+    tri.walkRow = tri.rowMin;
+}
+
+bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
+    left = tri.colMin;
+    right = tri.colMax;
+    for (Triangle::EdgeWalk& w : tri.walk) {
+        // The same bounds as the division: ceil(-c / stepX) = -floor(c / stepX) on the left,
+        // floor(c / -stepX) on the right.
+        if (w.side > 0) {
+            left = std::max(left, -w.bound.q);
+            w.bound.step(w.step, w.den);
+        } else if (w.side < 0) {
+            right = std::min(right, w.bound.q);
+            w.bound.step(w.step, w.den);
+        } else {
+            if (w.c < 0) right = left - 1;
+            w.c += w.dc;
+        }
+    }
+    const int64_t area = tri.src.den;
+    for (int k = 0; k < 2; ++k) {
+        // From colMin to `left`, in steps of up to 16 pixels from the lane table; its
+        // quotients are kept to 32 bits, and below 16 apart from j dq, which restores them.
+        ExactValue v = tri.rowStart[k];
+        const rows::LaneSteps& lanes = tri.lanes[k];
+        const int64_t dq = tri.src.step[k].dq;
+        for (int64_t m = left - tri.colMin; m > 0;) {
+            const int j = m < rows::LaneSteps::kMax ? static_cast<int>(m) : rows::LaneSteps::kMax;
+            const uint64_t jdq = static_cast<uint64_t>(dq) * static_cast<uint64_t>(j);
+            const uint32_t extra = static_cast<uint32_t>(lanes.q[j]) - static_cast<uint32_t>(jdq);
+            v.step(ExactStep{static_cast<int64_t>(jdq + extra), lanes.r[j]}, area);
+            m -= j;
+        }
+        tri.src.value[k] = v;
+        tri.rowStart[k].step(tri.rowStep[k], area);
+    }
+    ++tri.walkRow;
+    return left <= right;
 }
 
 void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {
@@ -313,6 +379,7 @@ void Rasteriser::prepareLanes(Triangle& tri) {
         rows::prepareLaneSteps(src.step[0].dq, src.step[0].dr, src.den, tri.lanes[0]) &&
         rows::prepareLaneSteps(src.step[1].dq, src.step[1].dr, src.den, tri.lanes[1]);
     tri.src.lanes = ready ? tri.lanes : nullptr;
+    if (ready) startWalk(tri);
 }
 
 void Rasteriser::emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse,

@@ -10,6 +10,7 @@
 // triangles, or the rectangle road, computes them. Interpolation is affine in screen space
 // (1/w is not used). Vertices beyond +-16384 pixels drop their triangle.
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +88,19 @@ class Rasteriser {
         bool linear;
         span::TriangleSource src;
         rows::LaneSteps lanes[2];  // s and t, when src.lanes points here
+        // With lanes ready, rows asked for in order (rowMin, rowMin + 1, ...) are walked: each
+        // edge's bound and s and t at colMin are stepped exactly from one row to the next
+        // instead of divided anew. `walkRow` is the row the walk stands at.
+        struct EdgeWalk {
+            ExactValue bound;  // floor(c / |stepX|), c the edge function at column 0
+            ExactStep step;
+            int64_t den;    // |stepX|
+            int64_t c, dc;  // a horizontal edge's function, and its step
+            int side;       // +1 bounds on the left, -1 on the right, 0 horizontal
+        } walk[3];
+        ExactValue rowStart[2];
+        ExactStep rowStep[2];
+        int64_t walkRow = INT64_MIN;
     };
 
     bool snap(const ScreenVertex& v, Snapped& out) const;
@@ -94,6 +108,9 @@ class Rasteriser {
     bool setUp(const Snapped& a, const Snapped& b, const Snapped& c, Triangle& tri) const;
     // The triangle's pixels on row `py`, and its source's values at `left`; false if none.
     bool spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const;
+    // The same for the row the walk stands at, which it then leaves for the next.
+    static bool walkSpan(Triangle& tri, int64_t& left, int64_t& right);
+    static void startWalk(Triangle& tri);
     void rasterise(const Snapped& a, const Snapped& b, const Snapped& c);
     void drawRows(Triangle& tri);
     // The quad (s0, s1, s2), (s0, s2, s3) row by row, the two runs of a row joined when they
