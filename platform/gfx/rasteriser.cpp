@@ -275,6 +275,7 @@ void Rasteriser::startWalk(Triangle& tri) {
         tri.rowStep[k] = exactStep(tri.gy[k] * 256, area);
     }
     tri.walkRow = tri.rowMin;
+    tri.walkLeft = tri.colMin;
 }
 
 bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
@@ -295,24 +296,41 @@ bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
         }
     }
     const int64_t area = tri.src.den;
+    const bool in = left <= right;
+    const int64_t move = in ? left - tri.walkLeft : 0;
     for (int k = 0; k < 2; ++k) {
-        // From colMin to `left`, in steps of up to 16 pixels from the lane table; its
-        // quotients are kept to 32 bits, and below 16 apart from j dq, which restores them.
-        ExactValue v = tri.rowStart[k];
-        const rows::LaneSteps& lanes = tri.lanes[k];
-        const int64_t dq = tri.src.step[k].dq;
-        for (int64_t m = left - tri.colMin; m > 0;) {
-            const int j = m < rows::LaneSteps::kMax ? static_cast<int>(m) : rows::LaneSteps::kMax;
-            const uint64_t jdq = static_cast<uint64_t>(dq) * static_cast<uint64_t>(j);
-            const uint32_t extra = static_cast<uint32_t>(lanes.q[j]) - static_cast<uint32_t>(jdq);
-            v.step(ExactStep{static_cast<int64_t>(jdq + extra), lanes.r[j]}, area);
-            m -= j;
+        ExactValue v = tri.rowStart[k];  // in registers: no store read back at once
+        if (move != 0) {
+            // Along the row by `move` pixels, up to 16 at a time from the lane table; its
+            // quotients are kept to 32 bits, and are below 16 apart from j dq, which restores
+            // them. Backwards, the same steps are taken off.
+            const rows::LaneSteps& lanes = tri.lanes[k];
+            const uint64_t dq = static_cast<uint64_t>(tri.src.step[k].dq);
+            for (int64_t m = move < 0 ? -move : move; m > 0;) {
+                const int j =
+                    m < rows::LaneSteps::kMax ? static_cast<int>(m) : rows::LaneSteps::kMax;
+                const uint64_t jdq = dq * static_cast<uint64_t>(j);
+                const uint64_t q =
+                    jdq + (static_cast<uint32_t>(lanes.q[j]) - static_cast<uint32_t>(jdq));
+                const int64_t r = lanes.r[j];
+                if (move > 0) {
+                    v.step(ExactStep{static_cast<int64_t>(q), r}, area);
+                } else {
+                    v.r -= r;
+                    const uint64_t borrow = v.r < 0 ? 1 : 0;
+                    v.r += area & -static_cast<int64_t>(borrow);
+                    v.q = static_cast<int64_t>(static_cast<uint64_t>(v.q) - q - borrow);
+                }
+                m -= j;
+            }
         }
-        tri.src.value[k] = v;
-        tri.rowStart[k].step(tri.rowStep[k], area);
+        if (in) tri.src.value[k] = v;
+        v.step(tri.rowStep[k], area);
+        tri.rowStart[k] = v;
     }
+    if (in) tri.walkLeft = left;
     ++tri.walkRow;
-    return left <= right;
+    return in;
 }
 
 void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {

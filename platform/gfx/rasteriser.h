@@ -90,7 +90,8 @@ class Rasteriser {
         rows::LaneSteps lanes[2];  // s and t, when src.lanes points here
         // With lanes ready, rows asked for in order (rowMin, rowMin + 1, ...) are walked: each
         // edge's bound and s and t at colMin are stepped exactly from one row to the next
-        // instead of divided anew. `walkRow` is the row the walk stands at.
+        // instead of divided anew, and s and t moved along the row from the previous row's
+        // left end to this one's. `walkRow` is the row the walk stands at.
         struct EdgeWalk {
             ExactValue bound;  // floor(c / |stepX|), c the edge function at column 0
             ExactStep step;
@@ -98,9 +99,9 @@ class Rasteriser {
             int64_t c, dc;  // a horizontal edge's function, and its step
             int side;       // +1 bounds on the left, -1 on the right, 0 horizontal
         } walk[3];
-        ExactValue rowStart[2];
+        ExactValue rowStart[2];  // s and t at (walkLeft, walkRow)
         ExactStep rowStep[2];
-        int64_t walkRow = INT64_MIN;
+        int64_t walkRow = INT64_MIN, walkLeft = 0;
     };
 
     bool snap(const ScreenVertex& v, Snapped& out) const;
