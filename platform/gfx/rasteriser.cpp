@@ -26,6 +26,7 @@ bool Rasteriser::resize(uint32_t width, uint32_t height, Format format) {
         rowColumns_.assign(width, 0);
         rowTap_.assign(height, Tap{});
         fragments_.assign(width, 0);
+        affineRows_.assign(static_cast<size_t>(height) * 2, rows::AffineRow{});
         columnI0_.assign(width, 0);
         columnI1_.assign(width, 0);
         columnF_.assign(width, 0);
@@ -339,7 +340,13 @@ void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& 
 }
 
 void Rasteriser::drawRows(Triangle& tri) {
-    if (tri.src.flat && rowsApply() && clampedSampling()) prepareLanes(tri);
+    if (tri.src.flat && rowsApply() && clampedSampling()) {
+        prepareLanes(tri);
+        if (tri.src.lanes && ops_.modulateBoth) {
+            drawWalkedRows(&tri, 1);
+            return;
+        }
+    }
     int64_t left, right;
     for (int64_t py = tri.rowMin; py <= tri.rowMax; ++py)
         if (spanOf(tri, py, left, right))
@@ -348,7 +355,9 @@ void Rasteriser::drawRows(Triangle& tri) {
 }
 
 void Rasteriser::rasterisePair(const Snapped* s) {
-    Triangle first, second;
+    Triangle pair[2];
+    Triangle& first = pair[0];
+    Triangle& second = pair[1];
     const bool hasFirst = setUp(s[0], s[1], s[2], first);
     const bool hasSecond = setUp(s[0], s[2], s[3], second);
     // Spans of one flat colour with clamped sampling become rows of coordinates; two that
@@ -362,6 +371,10 @@ void Rasteriser::rasterisePair(const Snapped* s) {
     }
     prepareLanes(first);
     prepareLanes(second);
+    if (first.src.lanes && second.src.lanes && ops_.modulateBoth) {
+        drawWalkedRows(pair, 2);
+        return;
+    }
     const int64_t rowMin = std::min(first.rowMin, second.rowMin);
     const int64_t rowMax = std::max(first.rowMax, second.rowMax);
     for (int64_t py = rowMin; py <= rowMax; ++py) {
@@ -389,6 +402,51 @@ void Rasteriser::rasterisePair(const Snapped* s) {
         if (in2)
             shadeSpan(y, static_cast<int>(l2), static_cast<int>(r2), second.linear, second.src);
     }
+}
+
+void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
+    Triangle& first = tris[0];
+    Triangle& last = tris[count - 1];
+    const int bpp = format_ == Format::R5G6B5 ? 2 : 4;
+    const int64_t rowMin = std::min(first.rowMin, last.rowMin);
+    const int64_t rowMax = std::max(first.rowMax, last.rowMax);
+    rows::AffineRow* out = affineRows_.data();
+    int n = 0;
+    // A run of triangle a from x0 to x1, joined to triangle b's run from `split` on.
+    auto add = [&](int a, int b, int64_t y, int64_t x0, int64_t x1, int64_t split) {
+        rows::AffineRow& row = out[n++];
+        row.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * bpp;
+        row.count = static_cast<int32_t>(x1 - x0 + 1);
+        row.split = static_cast<int32_t>(split - x0);
+        row.first = a;
+        const TriangleSource& sa = tris[a].src;
+        const TriangleSource& sb = tris[b].src;
+        row.sq[0] = static_cast<int32_t>(sa.value[0].q);
+        row.sr[0] = static_cast<uint32_t>(sa.value[0].r);
+        row.tq[0] = static_cast<int32_t>(sa.value[1].q);
+        row.tr[0] = static_cast<uint32_t>(sa.value[1].r);
+        row.sq[1] = static_cast<int32_t>(sb.value[0].q);
+        row.sr[1] = static_cast<uint32_t>(sb.value[0].r);
+        row.tq[1] = static_cast<int32_t>(sb.value[1].q);
+        row.tr[1] = static_cast<uint32_t>(sb.value[1].r);
+    };
+    for (int64_t py = rowMin; py <= rowMax; ++py) {
+        int64_t l[2] = {0, 0}, r[2] = {-1, -1};
+        bool in[2] = {false, false};
+        for (int i = 0; i < count; ++i) in[i] = spanOf(tris[i], py, l[i], r[i]);
+        if (count == 2 && in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
+            const int a = r[0] + 1 == l[1] ? 0 : 1;
+            add(a, 1 - a, py, l[a], r[1 - a], l[1 - a]);
+            continue;
+        }
+        // Apart, or one alone: each pixel is shaded on its own, so the order is free.
+        for (int i = 0; i < count; ++i)
+            if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
+    }
+    const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},
+                                                {&last.lanes[0], &last.lanes[1]}};
+    rows::drawAffineRows(rowTarget(0, 0, 0), {sampler_.texels, sampler_.width, sampler_.height},
+                         first.linear, first.src.diffuse(), steps, out, n);
 }
 
 void Rasteriser::prepareLanes(Triangle& tri) {

@@ -117,6 +117,9 @@ class Rasteriser {
     // The quad (s0, s1, s2), (s0, s2, s3) row by row, the two runs of a row joined when they
     // meet: the same pixels as rasterising one triangle after the other.
     void rasterisePair(const Snapped* s);
+    // One triangle, or a quad's two, whose lanes are ready: every row's runs (joined where
+    // they meet) listed and drawn in one call of the row kernel.
+    void drawWalkedRows(Triangle* tris, int count);
     // Prepares a flat triangle's s and t steps for stepping whole vectors, where they fit.
     static void prepareLanes(Triangle& tri);
     // The first n texture coordinates of a flat triangle's span.
@@ -163,6 +166,8 @@ class Rasteriser {
     std::vector<int32_t> spanS_, spanT_;
     // One row of fragments between sampling and blending.
     std::vector<uint32_t> fragments_;
+    // The runs of a walked triangle or quad, two per row at most.
+    std::vector<rows::AffineRow> affineRows_;
     uint64_t rectanglesDrawn_ = 0, solidRectangles_ = 0, texelCopies_ = 0;
     bool fastPaths_ = true;
 

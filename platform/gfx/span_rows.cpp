@@ -122,6 +122,37 @@ void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom,
     });
 }
 
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    constexpr int kPiece = 64;
+    int32_t s[kPiece], t[kPiece];
+    for (int i = 0; i < count; ++i) {
+        const AffineRow& row = rows[i];
+        Target piece = target;
+        const int bpp = target.r565 ? 2 : 4;
+        // Each part in pieces: the stepped coordinates, then the drawn row.
+        for (int part = 0; part < 2; ++part) {
+            const int from = part == 0 ? 0 : row.split, to = part == 0 ? row.split : row.count;
+            const LaneSteps* const* st = steps[part == 0 ? row.first : 1 - row.first];
+            ExactValue sv{row.sq[part], row.sr[part]}, tv{row.tq[part], row.tr[part]};
+            for (int done = from; done < to; done += kPiece) {
+                const int n = to - done < kPiece ? to - done : kPiece;
+                reference::stepLanes(sv.q, sv.r, *st[0], s, n);
+                reference::stepLanes(tv.q, tv.r, *st[1], t, n);
+                for (int k = 0; k < n; ++k) {  // on to the next piece
+                    sv.step(ExactStep{st[0]->q[1], st[0]->r[1]}, st[0]->den);
+                    tv.step(ExactStep{st[1]->q[1], st[1]->r[1]}, st[1]->den);
+                }
+                sv.q = static_cast<int32_t>(sv.q);
+                tv.q = static_cast<int32_t>(tv.q);
+                piece.pixels = row.pixels + done * bpp;
+                piece.count = n;
+                reference::drawSampled(piece, level, s, t, linear, false, diffuse);
+            }
+        }
+    }
+}
+
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     for (int i = 0; i < count; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
 }
@@ -179,6 +210,10 @@ void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom,
               const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
               uint32_t diffuse) {
     reference::drawTaps(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+}
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
 }
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     reference::widenR5G6B5(pixels, out, count);

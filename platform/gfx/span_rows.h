@@ -67,6 +67,22 @@ bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out);
 // stepExact's values, from (q, r) (0 <= r < den), for a function prepared as `steps`.
 void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count);
 
+// One row of a turned quad (or of one triangle): `count` pixels from `pixels` on, the first
+// `split` of them in the run of triangle `first`, the rest (if any) in the other triangle's.
+// s and t of each part at its first pixel: the low 32 bits of the quotient, and the remainder.
+struct AffineRow {
+    uint8_t* pixels = nullptr;
+    int32_t count = 0, split = 0;
+    int32_t first = 0;
+    int32_t sq[2] = {}, tq[2] = {};
+    uint32_t sr[2] = {}, tr[2] = {};
+};
+// Every row drawn as stepLanes (with steps[triangle][0] for s, [1] for t) and drawSampled
+// draw it, with the target's blend kind, format and mask: the coordinates stepped in vectors
+// and never stored, clamping skipped for each vector whose samples are all inside.
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count);
+
 // Whether the bilinear sample at (s, t) reads all four of its texels without clamping: the
 // taps on each axis and their neighbours lie inside the level.
 inline bool bilinearInside(const Level& level, int64_t s, int64_t t) {
@@ -107,6 +123,8 @@ void drawSampled(const Target& target, const Level& level, const int32_t* s, con
 void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
               const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
               uint32_t diffuse);
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count);
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 }  // namespace reference
 

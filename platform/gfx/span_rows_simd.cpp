@@ -61,6 +61,10 @@ void DrawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom,
               uint32_t diffuse) {
     reference::drawTaps(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
 }
+void DrawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
+}
 #else
 
 using D32 = hn::ScalableTag<uint32_t>;
@@ -591,6 +595,211 @@ void DrawSampledRun(const Target& target, const Level& level, const int32_t* s, 
     ShadeRow<kind, r565>(target, diffuse, sample);
 }
 
+// The rows of a turned quad: per row, each part's s and t start from its first pixel with the
+// lane table and step a vector at a time in registers; a vector that straddles the parts takes
+// its lanes from both. The second part's values are started the vector before its first pixel
+// (stepped back by its offset in that vector) so that they stay aligned with the vectors.
+template <BlendKind kind, bool r565, bool linear>
+void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffuse,
+                       const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    const D32 d32;
+    const DI32 di;
+    const size_t n = hn::Lanes(d32);
+    const size_t bpp = r565 ? 2 : 4;
+    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
+    const auto zero = hn::Zero(di);
+    const auto width = hn::Set(di, level.width);
+    const auto one = hn::Set(di, 1);
+    const auto lastPair = hn::Set(di, level.width - 2);
+    const auto bias = hn::Set(di, 0x80 - 0x8000);
+    const auto low8 = hn::Set(di, 0xFF);
+    const bool pairs = level.width >= 2;
+    // Unsigned: a negative index is beyond too.
+    const V32 lastStartU = hn::Set(d32, static_cast<uint32_t>(level.width - 2));
+    const V32 lastStartV = hn::Set(d32, static_cast<uint32_t>(level.height - 2));
+    const bool mayBeInside = level.width >= 2 && level.height >= 2;
+    const bool modulate = diffuse != 0xFFFFFFFFu;
+    const V32 colour = hn::Set(d32, diffuse);
+    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
+    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
+    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
+    const V32 index = hn::Iota(d32, 0);
+
+    auto fragment = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) kInlineLambda {
+        V16 even, odd;
+        if constexpr (!linear) {
+            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
+            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
+            const V32 texel = hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
+            even = EvenChannels(texel);
+            odd = OddChannels(texel);
+        } else {
+            const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
+            const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
+            const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
+            const V32 fu = hn::BitCast(d32, hn::And(pu, low8));
+            const V32 fv = hn::BitCast(d32, hn::And(pv, low8));
+            V32 c00, c10, c01, c11;
+            const auto beyond = hn::Or(hn::Gt(hn::BitCast(d32, u), lastStartU),
+                                       hn::Gt(hn::BitCast(d32, v), lastStartV));
+            if (mayBeInside && hn::AllFalse(d32, beyond)) {
+                const auto row0 = hn::Add(hn::Mul(v, width), u);
+                Pairs(level.texels, row0, c00, c10);
+                Pairs(level.texels, hn::Add(row0, width), c01, c11);
+            } else {
+                const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
+                const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
+                if (pairs) {
+                    const auto start = hn::Min(hn::Max(u, zero), lastPair);
+                    Pairs(level.texels, hn::Add(row0, start), c00, c10);
+                    Pairs(level.texels, hn::Add(row1, start), c01, c11);
+                    const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
+                    const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
+                    c00 = hn::IfThenElse(right, c10, c00);
+                    c01 = hn::IfThenElse(right, c11, c01);
+                    c10 = hn::IfThenElse(left, c00, c10);
+                    c11 = hn::IfThenElse(left, c01, c11);
+                } else {
+                    const auto u0 = hn::Min(hn::Max(u, zero), lastU);
+                    const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
+                    c00 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u0));
+                    c10 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u1));
+                    c01 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u0));
+                    c11 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u1));
+                }
+            }
+            BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
+        }
+        if (modulate) {
+            even = Div255(hn::Mul(even, colourEven));
+            odd = Div255(hn::Mul(odd, colourOdd));
+        }
+        return Join(even, odd);
+    };
+    // (q, r) advanced by a step (stepQ, stepR) in every lane.
+    auto advance = [&](V32& q, V32& r, V32 stepQ, V32 stepR, V32 den) kInlineLambda {
+        const V32 sum = hn::Add(r, stepR);
+        const auto below = hn::Lt(sum, den);
+        r = hn::IfThenElse(below, sum, hn::Sub(sum, den));
+        q = hn::Add(hn::Add(q, hn::Add(stepQ, hn::Set(d32, 1))), hn::VecFromMask(d32, below));
+    };
+    // Lane k of (q, r): k steps on from (q0, r0).
+    auto start = [&](const LaneSteps& st, uint32_t q0, uint32_t r0, V32& q, V32& r) kInlineLambda {
+        q = hn::Set(d32, q0);
+        r = hn::Set(d32, r0);
+        advance(q, r, hn::LoadU(d32, reinterpret_cast<const uint32_t*>(st.q)), hn::LoadU(d32, st.r),
+                hn::Set(d32, static_cast<uint32_t>(st.den)));
+    };
+    for (int k = 0; k < count; ++k) {
+        const AffineRow& row = rows[k];
+        const LaneSteps* const* a = steps[row.first];
+        const LaneSteps* const* b = steps[1 - row.first];
+        const size_t total = static_cast<size_t>(row.count);
+        const size_t split = static_cast<size_t>(row.split);
+        V32 sqA, srA, tqA, trA, sqB, srB, tqB, trB;
+        start(*a[0], static_cast<uint32_t>(row.sq[0]), row.sr[0], sqA, srA);
+        start(*a[1], static_cast<uint32_t>(row.tq[0]), row.tr[0], tqA, trA);
+        const V32 denSA = hn::Set(d32, static_cast<uint32_t>(a[0]->den));
+        const V32 denTA = hn::Set(d32, static_cast<uint32_t>(a[1]->den));
+        const V32 stepSA = hn::Set(d32, static_cast<uint32_t>(a[0]->q[n]));
+        const V32 stepSRA = hn::Set(d32, a[0]->r[n]);
+        const V32 stepTA = hn::Set(d32, static_cast<uint32_t>(a[1]->q[n]));
+        const V32 stepTRA = hn::Set(d32, a[1]->r[n]);
+        // The second part, from the start of the vector its first pixel is in.
+        const size_t vectorB = split / n * n;
+        const size_t offset = split - vectorB;
+        V32 denSB = denSA, denTB = denTA, stepSB = stepSA, stepSRB = stepSRA, stepTB = stepTA,
+            stepTRB = stepTRA;
+        sqB = srB = tqB = trB = hn::Zero(d32);
+        if (split < total) {
+            auto back = [&](const LaneSteps& st, int32_t q, uint32_t r, V32& qv, V32& rv) {
+                uint32_t q0 = static_cast<uint32_t>(q) - static_cast<uint32_t>(st.q[offset]);
+                int64_t r0 = static_cast<int64_t>(r) - st.r[offset];
+                if (r0 < 0) {
+                    r0 += st.den;
+                    --q0;
+                }
+                start(st, q0, static_cast<uint32_t>(r0), qv, rv);
+            };
+            back(*b[0], row.sq[1], row.sr[1], sqB, srB);
+            back(*b[1], row.tq[1], row.tr[1], tqB, trB);
+            denSB = hn::Set(d32, static_cast<uint32_t>(b[0]->den));
+            denTB = hn::Set(d32, static_cast<uint32_t>(b[1]->den));
+            stepSB = hn::Set(d32, static_cast<uint32_t>(b[0]->q[n]));
+            stepSRB = hn::Set(d32, b[0]->r[n]);
+            stepTB = hn::Set(d32, static_cast<uint32_t>(b[1]->q[n]));
+            stepTRB = hn::Set(d32, b[1]->r[n]);
+        }
+        for (size_t i = 0; i < total; i += n) {
+            hn::Vec<DI32> sv, tv;
+            if (i + n <= split) {
+                sv = hn::BitCast(di, sqA);
+                tv = hn::BitCast(di, tqA);
+            } else if (i >= split) {
+                sv = hn::BitCast(di, sqB);
+                tv = hn::BitCast(di, tqB);
+            } else {
+                const auto inA = hn::Lt(index, hn::Set(d32, static_cast<uint32_t>(split - i)));
+                sv = hn::BitCast(di, hn::IfThenElse(inA, sqA, sqB));
+                tv = hn::BitCast(di, hn::IfThenElse(inA, tqA, tqB));
+            }
+            const size_t rest = total - i < n ? total - i : n;
+            uint8_t* p = row.pixels + i * bpp;
+            if (kMaskedTails || rest == n) {
+                BlendVector<kind, r565>(p, fragment(sv, tv), mask, keep, rest);
+            } else {
+                HWY_ALIGN uint8_t scratch[hn::MaxLanes(d32) * 4] = {};
+                std::memcpy(scratch, p, rest * bpp);
+                BlendVector<kind, r565>(scratch, fragment(sv, tv), mask, keep, n);
+                std::memcpy(p, scratch, rest * bpp);
+            }
+            if (i + n < split) {
+                advance(sqA, srA, stepSA, stepSRA, denSA);
+                advance(tqA, trA, stepTA, stepTRA, denTA);
+            }
+            if (i >= vectorB) {
+                advance(sqB, srB, stepSB, stepSRB, denSB);
+                advance(tqB, trB, stepTB, stepTRB, denTB);
+            }
+        }
+    }
+}
+
+template <BlendKind kind, bool r565>
+void DrawAffineRowsIn(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                      const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    if (linear)
+        DrawAffineRowsRun<kind, r565, true>(target, level, diffuse, steps, rows, count);
+    else
+        DrawAffineRowsRun<kind, r565, false>(target, level, diffuse, steps, rows, count);
+}
+
+void DrawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    if (hn::Lanes(D32()) > static_cast<size_t>(LaneSteps::kMax)) {  // wider than the tables
+        reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
+        return;
+    }
+    const bool r565 = target.r565;
+    switch (target.kind) {
+        case BlendKind::Additive:
+            return r565 ? DrawAffineRowsIn<BlendKind::Additive, true>(target, level, linear,
+                                                                      diffuse, steps, rows, count)
+                        : DrawAffineRowsIn<BlendKind::Additive, false>(target, level, linear,
+                                                                       diffuse, steps, rows, count);
+        case BlendKind::AlphaBlend:
+            return r565 ? DrawAffineRowsIn<BlendKind::AlphaBlend, true>(target, level, linear,
+                                                                        diffuse, steps, rows, count)
+                        : DrawAffineRowsIn<BlendKind::AlphaBlend, false>(
+                              target, level, linear, diffuse, steps, rows, count);
+        default:
+            return r565 ? DrawAffineRowsIn<BlendKind::Replace, true>(target, level, linear, diffuse,
+                                                                     steps, rows, count)
+                        : DrawAffineRowsIn<BlendKind::Replace, false>(target, level, linear,
+                                                                      diffuse, steps, rows, count);
+    }
+}
+
 // A rectangle's row from its column taps. Where the columns the row reads fit in one vector,
 // each texel row is loaded once and the texels are picked by lane permutes; elsewhere they
 // are gathered.
@@ -853,6 +1062,7 @@ HWY_EXPORT(StepExact);
 HWY_EXPORT(StepLanes);
 HWY_EXPORT(DrawSampled);
 HWY_EXPORT(DrawTaps);
+HWY_EXPORT(DrawAffineRows);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -896,6 +1106,12 @@ void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom,
               uint32_t diffuse) {
     if (target.count > 0)
         HWY_DYNAMIC_DISPATCH(DrawTaps)(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+}
+
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    if (count > 0)
+        HWY_DYNAMIC_DISPATCH(DrawAffineRows)(target, level, linear, diffuse, steps, rows, count);
 }
 
 const char* implementation() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -210,6 +211,75 @@ TEST(SpanRows, DrawSampledMatchesTheThreeSteps) {
                                     << static_cast<int>(kind) << " count " << count;
                             }
     }
+}
+
+// Rows of a turned quad drawn by the kernel against stepping each part and drawing it by the
+// reference: parts that meet anywhere in a vector, single parts, long rows, both triangles'
+// own steps and denominators, samples inside the texture and beyond it.
+TEST(SpanRows, AffineRowsMatchTheReference) {
+    std::mt19937 rng(13);
+    std::vector<uint32_t> texels(30 * 30);
+    for (uint32_t& t : texels) t = fragment(rng);
+    const rows::Level level{texels.data(), 30, 30};
+    rows::LaneSteps lanes[2][2];
+    // About a quarter of a texel per pixel, as a magnified sprite steps, in either direction.
+    const int64_t dens[2] = {290000000, 123456789};
+    for (int tri = 0; tri < 2; ++tri)
+        for (int c = 0; c < 2; ++c) {
+            const int64_t dq = (tri + c) % 2 ? -16384 : 9000;
+            ASSERT_TRUE(
+                rows::prepareLaneSteps(dq, dens[tri] / (3 + tri + c), dens[tri], lanes[tri][c]));
+        }
+    const rows::LaneSteps* const steps[2][2] = {{&lanes[0][0], &lanes[0][1]},
+                                                {&lanes[1][0], &lanes[1][1]}};
+    for (const bool r565 : {false, true})
+        for (const BlendKind kind : kKinds)
+            for (const bool linear : {true, false})
+                for (const bool inside : {true, false}) {
+                    const int counts[][2] = {{1, 1},   {5, 5},    {16, 16}, {40, 40},
+                                             {40, 1},  {40, 15},  {40, 16}, {40, 17},
+                                             {33, 32}, {100, 70}, {320, 3}, {17, 16}};
+                    Rows rows(320 * 12, r565, rng);
+                    std::vector<rows::AffineRow> list;
+                    const int bpp = r565 ? 2 : 4;
+                    for (size_t k = 0; k < std::size(counts); ++k) {
+                        rows::AffineRow row;
+                        row.count = counts[k][0];
+                        row.split = counts[k][1];
+                        row.first = static_cast<int>(rng() % 2);
+                        for (int part = 0; part < 2; ++part) {
+                            const int tri = part == 0 ? row.first : 1 - row.first;
+                            // inside: around the middle of the texture; else anywhere near it
+                            const auto q = [&]() {
+                                return inside ? static_cast<int32_t>(12 * 65536 + rng() % 65536)
+                                              : static_cast<int32_t>(rng() % (90 * 65536)) -
+                                                    30 * 65536;
+                            };
+                            row.sq[part] = q();
+                            row.tq[part] = q();
+                            row.sr[part] = static_cast<uint32_t>(rng() % dens[tri]);
+                            row.tr[part] = static_cast<uint32_t>(rng() % dens[tri]);
+                        }
+                        list.push_back(row);
+                    }
+                    const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
+                    std::vector<uint8_t>* both[2] = {&rows.simd, &rows.reference};
+                    for (int way = 0; way < 2; ++way) {
+                        for (size_t k = 0; k < list.size(); ++k)
+                            list[k].pixels = both[way]->data() + k * 320 * bpp;
+                        const rows::Target t = rows.target(*both[way], 0, r565, kind, 0x00FFFFFFu);
+                        if (way == 0)
+                            rows::drawAffineRows(t, level, linear, diffuse, steps, list.data(),
+                                                 static_cast<int>(list.size()));
+                        else
+                            rows::reference::drawAffineRows(t, level, linear, diffuse, steps,
+                                                            list.data(),
+                                                            static_cast<int>(list.size()));
+                    }
+                    ASSERT_EQ(rows.simd, rows.reference)
+                        << "565 " << r565 << " kind " << static_cast<int>(kind) << " linear "
+                        << linear << " inside " << inside;
+                }
 }
 
 // A row's exact values from the prepared table against the one-pixel recurrence, for steps
