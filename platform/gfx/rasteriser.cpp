@@ -30,6 +30,9 @@ bool Rasteriser::resize(uint32_t width, uint32_t height, Format format) {
         columnI0_.assign(width, 0);
         columnI1_.assign(width, 0);
         columnF_.assign(width, 0);
+        rowTop_.assign(height, 0);
+        rowBottom_.assign(height, 0);
+        rowF_.assign(height, 0);
         spanS_.assign(width, 0);
         spanT_.assign(width, 0);
     } catch (const std::bad_alloc&) {
@@ -557,6 +560,33 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     const bool cache = linear && sampler_.texels && ops_.usesTexture && weighted && !beyond &&
                        last - first <= colMax - colMin;
     const bool gather = rowsApply() && sampler_.texels && ops_.usesTexture && !beyond;
+    if (gather && !copy && ops_.modulateBoth) {
+        // Every row sampled, modulated and blended by one call, where no row lies beyond a
+        // border.
+        bool inside = true;
+        const int32_t w = sampler_.width;
+        for (int64_t py = rowMin; py <= rowMax && inside; ++py) {
+            const Tap& row = rowTap_[py];
+            inside = !row.out0 && !row.out1;
+            rowTop_[py] = row.i0 * w;
+            rowBottom_[py] = row.i1 * w;
+            rowF_[py] = static_cast<int32_t>(row.f);
+        }
+        if (inside) {
+            rows::TapRows tapRows;
+            tapRows.texels = sampler_.texels;
+            tapRows.top = rowTop_.data() + rowMin;
+            tapRows.bottom = rowBottom_.data() + rowMin;
+            tapRows.fv = rowF_.data() + rowMin;
+            tapRows.count = static_cast<int>(rowMax - rowMin + 1);
+            tapRows.pitch = static_cast<int>(pitch_);
+            rows::drawTaps(rowTarget(static_cast<int>(rowMin), static_cast<int>(colMin),
+                                     static_cast<int>(colMax)),
+                           tapRows, columnI0_.data() + colMin, columnI1_.data() + colMin,
+                           columnF_.data() + colMin, first, last, a.diffuse);
+            return true;
+        }
+    }
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         const Tap& row = rowTap_[py];
         if (copy && row.f == 0 && !row.out0) {
@@ -571,14 +601,6 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         if (gather && !row.out0 && !row.out1) {
             // Every pixel's four texels at once.
             const int64_t w = sampler_.width;
-            if (ops_.modulateBoth) {  // sampled, modulated and blended in one pass
-                rows::drawTaps(rowTarget(static_cast<int>(py), static_cast<int>(colMin),
-                                         static_cast<int>(colMax)),
-                               sampler_.texels + row.i0 * w, sampler_.texels + row.i1 * w, row.f,
-                               columnI0_.data() + colMin, columnI1_.data() + colMin,
-                               columnF_.data() + colMin, first, last, a.diffuse);
-                continue;
-            }
             rows::sampleTaps(sampler_.texels + row.i0 * w, sampler_.texels + row.i1 * w, row.f,
                              columnI0_.data() + colMin, columnI1_.data() + colMin,
                              columnF_.data() + colMin, fragments_.data(),

@@ -162,6 +162,8 @@ class Rasteriser {
     std::vector<Tap> rowTap_;
     // The column taps again, one array per field, for the vectorised sampling.
     std::vector<int32_t> columnI0_, columnI1_, columnF_;
+    // The row taps as the rows' texel offsets and weights, for the vectorised sampling.
+    std::vector<int32_t> rowTop_, rowBottom_, rowF_;
     // A triangle span's texture coordinates, for the vectorised sampling.
     std::vector<int32_t> spanS_, spanT_;
     // One row of fragments between sampling and blending.

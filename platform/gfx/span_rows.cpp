@@ -114,12 +114,15 @@ void drawSampled(const Target& target, const Level& level, const int32_t* s, con
     });
 }
 
-void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t /*first*/,
-              int32_t /*last*/, uint32_t diffuse) {
-    modulateAndBlend(target, diffuse, [&](int first, int n, uint32_t* out) {
-        reference::sampleTaps(top, bottom, fv, i0 + first, i1 + first, f + first, out, n);
-    });
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t /*first*/, int32_t /*last*/, uint32_t diffuse) {
+    Target row = target;
+    for (int k = 0; k < rows.count; ++k, row.pixels += rows.pitch)
+        modulateAndBlend(row, diffuse, [&](int first, int n, uint32_t* out) {
+            reference::sampleTaps(rows.texels + rows.top[k], rows.texels + rows.bottom[k],
+                                  static_cast<uint32_t>(rows.fv[k]), i0 + first, i1 + first,
+                                  f + first, out, n);
+        });
 }
 
 void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
@@ -206,10 +209,9 @@ void drawSampled(const Target& target, const Level& level, const int32_t* s, con
                  bool linear, bool inside, uint32_t diffuse) {
     reference::drawSampled(target, level, s, t, linear, inside, diffuse);
 }
-void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
-              uint32_t diffuse) {
-    reference::drawTaps(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    reference::drawTaps(target, rows, i0, i1, f, first, last, diffuse);
 }
 void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
                     const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {

@@ -96,11 +96,19 @@ inline bool bilinearInside(const Level& level, int64_t s, int64_t t) {
 void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
                  bool linear, bool inside, uint32_t diffuse);
 
-// The same for a rectangle's row: sampleTaps's samples (every column index between first and
-// last), modulated and blended.
-void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
-              uint32_t diffuse);
+// The rows of a rectangle: row k starts `pitch` bytes after row k - 1 (the first at the
+// target's pixels) and blends texel rows texels + top[k] and texels + bottom[k] with weight
+// fv[k] for the bottom one.
+struct TapRows {
+    const uint32_t* texels = nullptr;
+    const int32_t *top = nullptr, *bottom = nullptr, *fv = nullptr;
+    int count = 0;
+    int pitch = 0;
+};
+// The same for each row of a rectangle: sampleTaps's samples (every column index between
+// first and last), modulated and blended.
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse);
 
 // out[i] = rgbFromR5G6B5(pixels[i]): a 16-bit picture as 0x00RRGGBB.
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
@@ -120,9 +128,8 @@ void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
 void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count);
 void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
                  bool linear, bool inside, uint32_t diffuse);
-void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
-              uint32_t diffuse);
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse);
 void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
                     const LaneSteps* const steps[2][2], const AffineRow* rows, int count);
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);

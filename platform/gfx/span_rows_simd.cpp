@@ -56,10 +56,9 @@ void DrawSampled(const Target& target, const Level& level, const int32_t* s, con
                  bool linear, bool inside, uint32_t diffuse) {
     reference::drawSampled(target, level, s, t, linear, inside, diffuse);
 }
-void DrawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
-              uint32_t diffuse) {
-    reference::drawTaps(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    reference::drawTaps(target, rows, i0, i1, f, first, last, diffuse);
 }
 void DrawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
                     const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
@@ -800,81 +799,80 @@ void DrawAffineRows(const Target& target, const Level& level, bool linear, uint3
     }
 }
 
-// A rectangle's row from its column taps. Where the columns the row reads fit in one vector,
+// A rectangle's rows from its column taps. Where the columns a row reads fit in one vector,
 // each texel row is loaded once and the texels are picked by lane permutes; elsewhere they
 // are gathered.
 template <BlendKind kind, bool r565, bool table>
-void DrawTapsRun(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-                 const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first,
-                 int32_t last, uint32_t diffuse) {
+void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+                 const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
     const D32 d32;
     const DI32 di;
-    const V32 fvv = hn::Set(d32, fv);
-    V32 topRow = hn::Zero(d32), bottomRow = hn::Zero(d32);
     const auto origin = hn::Set(di, first);
-    if constexpr (table) {
-        const size_t columns = static_cast<size_t>(last - first + 1);
-        topRow = LoadPadded(d32, top + first, columns, 0u);
-        bottomRow = LoadPadded(d32, bottom + first, columns, 0u);
-    }
-    // Lanes beyond the run read the run's first columns with weight 0.
-    auto sample = [&](size_t i, size_t rest, V16& even, V16& odd) kInlineLambda {
-        const auto a = LoadPadded(di, i0 + i, rest, i0[i]);
-        const auto b = LoadPadded(di, i1 + i, rest, i1[i]);
-        const V32 fu = hn::BitCast(d32, LoadPadded(di, f + i, rest, 0));
-        V32 c00, c10, c01, c11;
+    const size_t columns = static_cast<size_t>(last - first + 1);
+    Target row = target;
+    for (int k = 0; k < rows.count; ++k, row.pixels += rows.pitch) {
+        const uint32_t* top = rows.texels + rows.top[k];
+        const uint32_t* bottom = rows.texels + rows.bottom[k];
+        const V32 fvv = hn::Set(d32, static_cast<uint32_t>(rows.fv[k]));
+        V32 topRow = hn::Zero(d32), bottomRow = hn::Zero(d32);
         if constexpr (table) {
-            const auto ia = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(a, origin)));
-            const auto ib = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(b, origin)));
-            c00 = hn::TableLookupLanes(topRow, ia);
-            c10 = hn::TableLookupLanes(topRow, ib);
-            c01 = hn::TableLookupLanes(bottomRow, ia);
-            c11 = hn::TableLookupLanes(bottomRow, ib);
-        } else {
-            c00 = hn::GatherIndex(d32, top, a);
-            c10 = hn::GatherIndex(d32, top, b);
-            c01 = hn::GatherIndex(d32, bottom, a);
-            c11 = hn::GatherIndex(d32, bottom, b);
+            topRow = LoadPadded(d32, top + first, columns, 0u);
+            bottomRow = LoadPadded(d32, bottom + first, columns, 0u);
         }
-        BilinearHalves(c00, c10, c01, c11, fu, fvv, even, odd);
-    };
-    ShadeRow<kind, r565>(target, diffuse, sample);
+        // Lanes beyond the run read the run's first columns with weight 0.
+        auto sample = [&](size_t i, size_t rest, V16& even, V16& odd) kInlineLambda {
+            const auto a = LoadPadded(di, i0 + i, rest, i0[i]);
+            const auto b = LoadPadded(di, i1 + i, rest, i1[i]);
+            const V32 fu = hn::BitCast(d32, LoadPadded(di, f + i, rest, 0));
+            V32 c00, c10, c01, c11;
+            if constexpr (table) {
+                const auto ia = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(a, origin)));
+                const auto ib = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(b, origin)));
+                c00 = hn::TableLookupLanes(topRow, ia);
+                c10 = hn::TableLookupLanes(topRow, ib);
+                c01 = hn::TableLookupLanes(bottomRow, ia);
+                c11 = hn::TableLookupLanes(bottomRow, ib);
+            } else {
+                c00 = hn::GatherIndex(d32, top, a);
+                c10 = hn::GatherIndex(d32, top, b);
+                c01 = hn::GatherIndex(d32, bottom, a);
+                c11 = hn::GatherIndex(d32, bottom, b);
+            }
+            BilinearHalves(c00, c10, c01, c11, fu, fvv, even, odd);
+        };
+        ShadeRow<kind, r565>(row, diffuse, sample);
+    }
 }
 
 template <BlendKind kind, bool r565>
-void DrawTapsIn(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-                const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
-                uint32_t diffuse) {
+void DrawTapsIn(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+                const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
     if (last - first < static_cast<int32_t>(hn::Lanes(D32())))
-        DrawTapsRun<kind, r565, true>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+        DrawTapsRun<kind, r565, true>(target, rows, i0, i1, f, first, last, diffuse);
     else
-        DrawTapsRun<kind, r565, false>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+        DrawTapsRun<kind, r565, false>(target, rows, i0, i1, f, first, last, diffuse);
 }
 
-template <bool r565>
-void DrawTapsFormat(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-                    const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first,
-                    int32_t last, uint32_t diffuse) {
+void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    const bool r565 = target.r565;
     switch (target.kind) {
         case BlendKind::Additive:
-            return DrawTapsIn<BlendKind::Additive, r565>(target, top, bottom, fv, i0, i1, f, first,
-                                                         last, diffuse);
+            return r565 ? DrawTapsIn<BlendKind::Additive, true>(target, rows, i0, i1, f, first,
+                                                                last, diffuse)
+                        : DrawTapsIn<BlendKind::Additive, false>(target, rows, i0, i1, f, first,
+                                                                 last, diffuse);
         case BlendKind::AlphaBlend:
-            return DrawTapsIn<BlendKind::AlphaBlend, r565>(target, top, bottom, fv, i0, i1, f,
-                                                           first, last, diffuse);
+            return r565 ? DrawTapsIn<BlendKind::AlphaBlend, true>(target, rows, i0, i1, f, first,
+                                                                  last, diffuse)
+                        : DrawTapsIn<BlendKind::AlphaBlend, false>(target, rows, i0, i1, f, first,
+                                                                   last, diffuse);
         default:
-            return DrawTapsIn<BlendKind::Replace, r565>(target, top, bottom, fv, i0, i1, f, first,
-                                                        last, diffuse);
+            return r565 ? DrawTapsIn<BlendKind::Replace, true>(target, rows, i0, i1, f, first, last,
+                                                               diffuse)
+                        : DrawTapsIn<BlendKind::Replace, false>(target, rows, i0, i1, f, first,
+                                                                last, diffuse);
     }
-}
-
-void DrawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
-              uint32_t diffuse) {
-    if (target.r565)
-        DrawTapsFormat<true>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
-    else
-        DrawTapsFormat<false>(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
 }
 
 template <BlendKind kind, bool r565>
@@ -1101,11 +1099,10 @@ void drawSampled(const Target& target, const Level& level, const int32_t* s, con
         HWY_DYNAMIC_DISPATCH(DrawSampled)(target, level, s, t, linear, inside, diffuse);
 }
 
-void drawTaps(const Target& target, const uint32_t* top, const uint32_t* bottom, uint32_t fv,
-              const int32_t* i0, const int32_t* i1, const int32_t* f, int32_t first, int32_t last,
-              uint32_t diffuse) {
-    if (target.count > 0)
-        HWY_DYNAMIC_DISPATCH(DrawTaps)(target, top, bottom, fv, i0, i1, f, first, last, diffuse);
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    if (target.count > 0 && rows.count > 0)
+        HWY_DYNAMIC_DISPATCH(DrawTaps)(target, rows, i0, i1, f, first, last, diffuse);
 }
 
 void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,

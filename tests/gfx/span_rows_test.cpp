@@ -338,13 +338,12 @@ TEST(SpanRows, TapSamplingMatchesTheSampler) {
         }
 }
 
-// The fused rectangle row against the three reference steps: columns that fit in one vector
+// The fused rectangle rows against the three reference steps: columns that fit in one vector
 // (picked by permutes) and columns spread wider (gathered), every kind, format and mask.
 TEST(SpanRows, DrawTapsMatchesTheThreeSteps) {
     std::mt19937 rng(12);
-    std::vector<uint32_t> top(300), bottom(300);
-    for (uint32_t& t : top) t = fragment(rng);
-    for (uint32_t& t : bottom) t = fragment(rng);
+    std::vector<uint32_t> texels(900);  // three rows of 300
+    for (uint32_t& t : texels) t = fragment(rng);
     for (const int spread : {1, 2, 4, 8, 15, 16, 17, 40, 300})
         for (const bool r565 : {false, true})
             for (const BlendKind kind : kKinds)
@@ -360,16 +359,24 @@ TEST(SpanRows, DrawTapsMatchesTheThreeSteps) {
                         }
                         i0[0] = first;  // the run names its first and last columns
                         i1[count - 1] = first + spread - 1;
-                        const uint32_t fv = rng() & 0xFF;
+                        // Three rows of the picture, each between two of the texture's.
+                        const int32_t tops[3] = {0, 300, 600}, bottoms[3] = {300, 600, 0};
+                        const int32_t fvs[3] = {static_cast<int32_t>(rng() & 0xFF), 0, 255};
+                        rows::TapRows tapRows;
+                        tapRows.texels = texels.data();
+                        tapRows.top = tops;
+                        tapRows.bottom = bottoms;
+                        tapRows.fv = fvs;
+                        tapRows.count = 3;
+                        tapRows.pitch = count * (r565 ? 2 : 4);
                         const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
-                        Rows rows(count, r565, rng);
-                        rows::drawTaps(rows.target(rows.simd, count, r565, kind, mask), top.data(),
-                                       bottom.data(), fv, i0.data(), i1.data(), f.data(), first,
-                                       first + spread - 1, diffuse);
+                        Rows rows(count * 3, r565, rng);
+                        rows::drawTaps(rows.target(rows.simd, count, r565, kind, mask), tapRows,
+                                       i0.data(), i1.data(), f.data(), first, first + spread - 1,
+                                       diffuse);
                         rows::reference::drawTaps(
-                            rows.target(rows.reference, count, r565, kind, mask), top.data(),
-                            bottom.data(), fv, i0.data(), i1.data(), f.data(), first,
-                            first + spread - 1, diffuse);
+                            rows.target(rows.reference, count, r565, kind, mask), tapRows,
+                            i0.data(), i1.data(), f.data(), first, first + spread - 1, diffuse);
                         ASSERT_EQ(rows.simd, rows.reference)
                             << "spread " << spread << " 565 " << r565 << " kind "
                             << static_cast<int>(kind) << " count " << count;
