@@ -63,6 +63,7 @@ Result Device::configure(PresentParams& params) {
     windowed_ = params.windowed;
     for (uint32_t stage = 0; stage < kMaxStages; ++stage) bindTexture(stage, nullptr);
     setDefaultPipelineState(state_, width_, height_);
+    ++settingsChanges_;
     inScene_ = false;
     loss_ = Loss::None;
     deactivationsSeen_ = deactivationCount();
@@ -155,7 +156,7 @@ Result Device::setRenderState(RenderState state, uint32_t value) {
         recording_->renderSet_[i] = true;
         recording_->values_.renderStates[i] = value;
     } else {
-        state_.renderStates[i] = value;
+        change(state_.renderStates[i], value);
     }
     return kOk;
 }
@@ -174,7 +175,7 @@ Result Device::setTextureStageState(uint32_t stage, TextureStageState state, uin
         recording_->stageSet_[stage * StateBlock::kStageStates + i] = true;
         recording_->values_.stageStates[stage][i] = value;
     } else {
-        state_.stageStates[stage][i] = value;
+        change(state_.stageStates[stage][i], value);
     }
     return kOk;
 }
@@ -194,7 +195,7 @@ Result Device::setSamplerState(uint32_t sampler, SamplerState state, uint32_t va
         recording_->samplerSet_[sampler * StateBlock::kSamplerStates + i] = true;
         recording_->values_.samplerStates[sampler][i] = value;
     } else {
-        state_.samplerStates[sampler][i] = value;
+        change(state_.samplerStates[sampler][i], value);
     }
     return kOk;
 }
@@ -212,6 +213,7 @@ void Device::bindTexture(uint32_t stage, Texture* texture) {
     if (texture) texture->addRef();
     releaseRef(slot);
     slot = texture;
+    ++settingsChanges_;
 }
 
 Result Device::setTexture(uint32_t stage, Texture* texture) {
@@ -246,6 +248,7 @@ Result Device::setTransform(TransformType type, const Matrix& matrix) {
         recording_->values_.transforms[i] = matrix;
     } else {
         state_.transforms[i] = matrix;
+        ++settingsChanges_;
     }
     return kOk;
 }
@@ -266,6 +269,7 @@ Result Device::setViewport(const Viewport& viewport) {
         recording_->values_.viewport = viewport;
     } else {
         state_.viewport = viewport;
+        ++settingsChanges_;
     }
     return kOk;
 }
@@ -280,7 +284,7 @@ Result Device::setFvf(uint32_t fvf) {
         recording_->fvfSet_ = true;
         recording_->values_.fvf = fvf;
     } else {
-        state_.fvf = fvf;
+        change(state_.fvf, fvf);
     }
     return kOk;
 }
@@ -411,27 +415,33 @@ Transform combined(const PipelineState& s) {
     return out;
 }
 
+float readFloat(const uint8_t* p) {
+    float f;
+    std::memcpy(&f, p, 4);
+    return f;
+}
+
 // Reads vertex `index`; untransformed positions go through `t` and the viewport. A vertex
-// behind the eye (w <= 0) gets a position that drops its triangles.
+// behind the eye (w <= 0) gets a position that drops its triangles. Every field is read on its
+// own, at a fixed size.
 ScreenVertex readVertex(const uint8_t* base, uint32_t index, uint32_t stride,
                         const VertexLayout& layout, const Transform& t, const Viewport& vp) {
     const uint8_t* p = base + static_cast<size_t>(index) * stride;
     ScreenVertex v{};
-    float pos[4] = {0, 0, 0, 1};
-    std::memcpy(pos, p, layout.transformed ? 16 : 12);
     v.diffuse = 0xFFFFFFFFu;
     if (layout.diffuseOffset >= 0) std::memcpy(&v.diffuse, p + layout.diffuseOffset, 4);
     if (layout.uvOffset >= 0) {
-        std::memcpy(&v.u, p + layout.uvOffset, 4);
-        std::memcpy(&v.v, p + layout.uvOffset + 4, 4);
+        v.u = readFloat(p + layout.uvOffset);
+        v.v = readFloat(p + layout.uvOffset + 4);
     }
     if (layout.transformed) {
-        v.x = pos[0];
-        v.y = pos[1];
-        v.z = pos[2];
-        v.rhw = pos[3];
+        v.x = readFloat(p);
+        v.y = readFloat(p + 4);
+        v.z = readFloat(p + 8);
+        v.rhw = readFloat(p + 12);
         return v;
     }
+    const float pos[3] = {readFloat(p), readFloat(p + 4), readFloat(p + 8)};
     double clip[4];
     for (int c = 0; c < 4; ++c)
         clip[c] = pos[0] * t.m[0][c] + pos[1] * t.m[1][c] + pos[2] * t.m[2][c] + t.m[3][c];
@@ -467,7 +477,10 @@ Result Device::drawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
     if (!vertexLayout(state_.fvf, layout) || stride < layout.size) return kInvalidCall;
 
     rasteriser_->prepare(state_);
-    const Transform t = layout.transformed ? Transform{} : combined(state_);
+    // Only untransformed positions read the combined transform (not even zeroed otherwise:
+    // that was a tenth of a sprite's cost here).
+    Transform t;
+    if (!layout.transformed) t = combined(state_);
     const auto* base = static_cast<const uint8_t*>(vertices);
     auto vertex = [&](uint32_t i) {
         return readVertex(base, i, stride, layout, t, state_.viewport);

@@ -116,9 +116,15 @@ class Device : public RefCounted {
     // --- For textures and state blocks ---
     void defaultPoolObjectCreated() { ++defaultPoolObjects_; }
     void defaultPoolObjectDestroyed() { --defaultPoolObjects_; }
+    // The settings; whoever changes them through this reference calls `settingsChanged`.
     PipelineState& pipeline() { return state_; }
     // Sets a texture without recording (state blocks applying themselves).
     void bindTexture(uint32_t stage, Texture* texture);
+    // Counts the changes of the settings: every set that changes a value, every texture bound
+    // in place of another, every state block applied and every reset. Settings read at one
+    // count are still the device's at the same count.
+    uint64_t settingsChanges() const { return settingsChanges_; }
+    void settingsChanged() { ++settingsChanges_; }
 
   private:
     friend class GraphicsSystem;
@@ -128,6 +134,11 @@ class Device : public RefCounted {
     Result configure(PresentParams& params);
     // Whether the device is lost now (updates the lost state from the application's activity).
     bool lost();
+    void change(uint32_t& setting, uint32_t value) {
+        if (setting == value) return;
+        setting = value;
+        ++settingsChanges_;
+    }
 
     GraphicsSystem* system_;  // a reference is held
     CreationParameters creation_;
@@ -141,6 +152,7 @@ class Device : public RefCounted {
     enum class Loss : uint8_t { None, Lost, NeedsReset } loss_ = Loss::None;
     uint64_t deactivationsSeen_ = 0;
     int defaultPoolObjects_ = 0;
+    uint64_t settingsChanges_ = 0;
 };
 
 }  // namespace plat::gfx

@@ -18,60 +18,60 @@ StateBlock::~StateBlock() {
 }
 
 void StateBlock::index() {
-    renderCount_ = stageCount_ = samplerCount_ = 0;
+    PipelineState& device = device_->pipeline();
+    wordCount_ = textureCount_ = transformCount_ = 0;
+    const auto add = [&](uint32_t& deviceWord, uint32_t value) {
+        deviceWords_[wordCount_] = &deviceWord;
+        words_[wordCount_++] = value;
+    };
     for (int i = 0; i < kRenderStates; ++i)
-        if (renderSet_[i]) renderList_[renderCount_++] = static_cast<uint16_t>(i);
-    for (int i = 0; i < kMaxStages * kStageStates; ++i)
-        if (stageSet_[i]) stageList_[stageCount_++] = static_cast<uint16_t>(i);
-    for (int i = 0; i < kMaxStages * kSamplerStates; ++i)
-        if (samplerSet_[i]) samplerList_[samplerCount_++] = static_cast<uint16_t>(i);
+        if (renderSet_[i]) add(device.renderStates[i], values_.renderStates[i]);
+    for (int stage = 0; stage < kMaxStages; ++stage) {
+        for (int i = 0; i < kStageStates; ++i)
+            if (stageSet_[stage * kStageStates + i])
+                add(device.stageStates[stage][i], values_.stageStates[stage][i]);
+        for (int i = 0; i < kSamplerStates; ++i)
+            if (samplerSet_[stage * kSamplerStates + i])
+                add(device.samplerStates[stage][i], values_.samplerStates[stage][i]);
+        if (textureSet_[stage]) textureStages_[textureCount_++] = static_cast<uint8_t>(stage);
+    }
+    if (fvfSet_) add(device.fvf, values_.fvf);
+    for (int i = 0; i < kTransforms; ++i)
+        if (transformSet_[i]) transformList_[transformCount_++] = static_cast<uint8_t>(i);
 }
 
 Result StateBlock::capture() {
+    // In step with the device: its values are already the device's.
+    if (inStepAt_ == device_->settingsChanges()) return kOk;
     const PipelineState& now = device_->pipeline();
-    for (int k = 0; k < renderCount_; ++k)
-        values_.renderStates[renderList_[k]] = now.renderStates[renderList_[k]];
-    for (int k = 0; k < stageCount_; ++k) {
-        const int stage = stageList_[k] / kStageStates, i = stageList_[k] % kStageStates;
-        values_.stageStates[stage][i] = now.stageStates[stage][i];
-    }
-    for (int k = 0; k < samplerCount_; ++k) {
-        const int stage = samplerList_[k] / kSamplerStates, i = samplerList_[k] % kSamplerStates;
-        values_.samplerStates[stage][i] = now.samplerStates[stage][i];
-    }
-    for (int stage = 0; stage < kMaxStages; ++stage) {
-        if (textureSet_[stage] && values_.textures[stage] != now.textures[stage]) {
+    for (int k = 0, n = wordCount_; k < n; ++k) words_[k] = *deviceWords_[k];
+    for (int k = 0; k < textureCount_; ++k) {
+        const int stage = textureStages_[k];
+        if (values_.textures[stage] != now.textures[stage]) {
             if (now.textures[stage]) now.textures[stage]->addRef();
             releaseRef(values_.textures[stage]);
             values_.textures[stage] = now.textures[stage];
         }
     }
-    for (int i = 0; i < kTransforms; ++i)
-        if (transformSet_[i]) values_.transforms[i] = now.transforms[i];
-    if (fvfSet_) values_.fvf = now.fvf;
+    for (int k = 0; k < transformCount_; ++k)
+        values_.transforms[transformList_[k]] = now.transforms[transformList_[k]];
     if (viewportSet_) values_.viewport = now.viewport;
+    inStepAt_ = device_->settingsChanges();
     return kOk;
 }
 
 Result StateBlock::apply() {
+    // In step with the device: applying would change nothing.
+    if (inStepAt_ == device_->settingsChanges()) return kOk;
     PipelineState& now = device_->pipeline();
-    for (int k = 0; k < renderCount_; ++k)
-        now.renderStates[renderList_[k]] = values_.renderStates[renderList_[k]];
-    for (int k = 0; k < stageCount_; ++k) {
-        const int stage = stageList_[k] / kStageStates, i = stageList_[k] % kStageStates;
-        now.stageStates[stage][i] = values_.stageStates[stage][i];
-    }
-    for (int k = 0; k < samplerCount_; ++k) {
-        const int stage = samplerList_[k] / kSamplerStates, i = samplerList_[k] % kSamplerStates;
-        now.samplerStates[stage][i] = values_.samplerStates[stage][i];
-    }
-    for (int stage = 0; stage < kMaxStages; ++stage)
-        if (textureSet_[stage])
-            device_->bindTexture(static_cast<uint32_t>(stage), values_.textures[stage]);
-    for (int i = 0; i < kTransforms; ++i)
-        if (transformSet_[i]) now.transforms[i] = values_.transforms[i];
-    if (fvfSet_) now.fvf = values_.fvf;
+    for (int k = 0, n = wordCount_; k < n; ++k) *deviceWords_[k] = words_[k];
+    for (int k = 0; k < textureCount_; ++k)
+        device_->bindTexture(textureStages_[k], values_.textures[textureStages_[k]]);
+    for (int k = 0; k < transformCount_; ++k)
+        now.transforms[transformList_[k]] = values_.transforms[transformList_[k]];
     if (viewportSet_) now.viewport = values_.viewport;
+    device_->settingsChanged();
+    inStepAt_ = device_->settingsChanges();
     return kOk;
 }
 

@@ -34,7 +34,8 @@ class StateBlock : public RefCounted {
     static constexpr int kSamplerStates = static_cast<int>(SamplerState::Count);
     static constexpr int kTransforms = static_cast<int>(TransformType::Count);
 
-    // What was recorded, and the values.
+    // What was recorded, and the values (the render, stage and sampler values and the vertex
+    // format are read from here once, when recording ends; then they live in words_).
     std::bitset<kRenderStates> renderSet_;
     std::bitset<kMaxStages * kStageStates> stageSet_;
     std::bitset<kMaxStages * kSamplerStates> samplerSet_;
@@ -44,13 +45,25 @@ class StateBlock : public RefCounted {
     bool viewportSet_ = false;
     PipelineState values_;  // its textures hold references
 
-    // The recorded render, stage and sampler states as lists of indices, made when recording
-    // ends: capture and apply then visit only those (a block records a few of hundreds).
+    // Made when recording ends, so that capture and apply visit only what the block holds (a
+    // few of hundreds of settings): every recorded render, stage and sampler state and the
+    // vertex format as its place in the device's settings and its value here, side by side so
+    // that each is one loop of copies; and the recorded texture stages and transforms.
     void index();
-    uint16_t renderList_[kRenderStates];
-    uint16_t stageList_[kMaxStages * kStageStates];
-    uint16_t samplerList_[kMaxStages * kSamplerStates];
-    int renderCount_ = 0, stageCount_ = 0, samplerCount_ = 0;
+    static constexpr int kMaxWords =
+        kRenderStates + kMaxStages * (kStageStates + kSamplerStates) + 1;
+    uint32_t* deviceWords_[kMaxWords];  // into the device's settings (the block holds the device)
+    uint32_t words_[kMaxWords];
+    int wordCount_ = 0;
+    uint8_t textureStages_[kMaxStages];
+    uint8_t transformList_[kTransforms];
+    int textureCount_ = 0, transformCount_ = 0;
+
+    // The device's count of setting changes (Device::settingsChanges) when the block last
+    // captured or applied: while the count stays there, the device holds the block's values,
+    // and capturing or applying again would change nothing (a sprite batch drawing on its own
+    // captures the same settings before every draw that it put back after the last one).
+    uint64_t inStepAt_ = UINT64_MAX;
 
     Device* device_;  // a reference is held
 };

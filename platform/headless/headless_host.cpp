@@ -1,6 +1,7 @@
 #include "platform/headless/headless_host.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/call_log.h"
 #include "platform/gfx/span_rows.h"
@@ -78,20 +79,43 @@ void HeadlessHost::closePresenter() {
     presenterOpen_ = false;
 }
 
+namespace {
+
+// A row of X8R8G8B8 pixels as 0x00RRGGBB. Eight pixels at a time go through a small block
+// copied in and out whole, which the compiler turns into a few vector instructions (the row
+// and the output are separate memory, but the compiler cannot know it and would otherwise go
+// one pixel at a time).
+void clearUnusedBytes(const uint8_t* row, uint32_t* out, int width) {
+    constexpr int kBlock = 8;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock) {
+        uint32_t block[kBlock];
+        std::memcpy(block, row + static_cast<size_t>(x) * 4, sizeof block);
+        for (uint32_t& p : block) p &= 0x00FFFFFFu;
+        std::memcpy(out + x, block, sizeof block);
+    }
+    for (; x < width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+        out[x] = p & 0x00FFFFFFu;
+    }
+}
+
+}  // namespace
+
 bool HeadlessHost::present(const FrameView& frame) {
     if (!presenterOpen_ || !frame.pixels) return false;
     ++presents_;
-    lastFrame_.resize(static_cast<size_t>(frame.width) * frame.height);
+    const int width = frame.width, height = frame.height;
+    lastFrame_.resize(static_cast<size_t>(width) * height);
     const auto* base = static_cast<const uint8_t*>(frame.pixels);
-    for (int y = 0; y < frame.height; ++y) {
+    for (int y = 0; y < height; ++y) {
         const uint8_t* row = base + static_cast<size_t>(y) * frame.pitch;
-        uint32_t* out = lastFrame_.data() + static_cast<size_t>(y) * frame.width;
-        if (frame.format == PixelFormat::X8R8G8B8) {
-            const auto* p = reinterpret_cast<const uint32_t*>(row);
-            for (int x = 0; x < frame.width; ++x) out[x] = p[x] & 0x00FFFFFFu;
-        } else {
-            plat::gfx::rows::widenR5G6B5(reinterpret_cast<const uint16_t*>(row), out, frame.width);
-        }
+        uint32_t* out = lastFrame_.data() + static_cast<size_t>(y) * width;
+        if (frame.format == PixelFormat::X8R8G8B8)
+            clearUnusedBytes(row, out, width);
+        else
+            plat::gfx::rows::widenR5G6B5(reinterpret_cast<const uint16_t*>(row), out, width);
     }
     return true;
 }
