@@ -641,6 +641,8 @@ bool Rasteriser::drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64
         const uint32_t* texels = sampler_.texels;
         const int64_t w = sampler_.width;
         texel = texels[top * w + first];
+        // A sprite's centre seldom matches its corner: look there first.
+        if (texels[(top + bottom) / 2 * w + (first + last) / 2] != texel) return false;
         for (int64_t j = top; j <= bottom; ++j)
             for (int64_t i = first; i <= last; ++i)
                 if (texels[j * w + i] != texel) return false;
