@@ -26,9 +26,13 @@ bool Rasteriser::resize(uint32_t width, uint32_t height, Format format) {
         rowColumns_.assign(width, 0);
         rowTap_.assign(height, Tap{});
         fragments_.assign(width, 0);
+        affineRows_.assign(static_cast<size_t>(height) * 2, rows::AffineRow{});
         columnI0_.assign(width, 0);
         columnI1_.assign(width, 0);
         columnF_.assign(width, 0);
+        rowTop_.assign(height, 0);
+        rowBottom_.assign(height, 0);
+        rowF_.assign(height, 0);
         spanS_.assign(width, 0);
         spanT_.assign(width, 0);
     } catch (const std::bad_alloc&) {
@@ -225,6 +229,7 @@ bool Rasteriser::setUp(const Snapped& p0, const Snapped& p1, const Snapped& p2,
 
 bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const {
     if (py < tri.rowMin || py > tri.rowMax) return false;
+    if (py == tri.walkRow) return walkSpan(tri, left, right);
     const int64_t y = py * 256;
     left = tri.colMin;
     right = tri.colMax;
@@ -249,12 +254,102 @@ bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right
     return true;
 }
 
+void Rasteriser::startWalk(Triangle& tri) {
+    const int64_t y = tri.rowMin * 256;
+    for (int i = 0; i < 3; ++i) {
+        const Triangle::Edge& e = tri.edges[i];
+        Triangle::EdgeWalk& w = tri.walk[i];
+        const int64_t c = e.dx * (y - e.yi) + e.dy * e.xi - e.bias;
+        const int64_t stepX = -e.dy * 256;
+        w.side = stepX > 0 ? 1 : (stepX < 0 ? -1 : 0);
+        w.c = c;
+        w.dc = e.dx * 256;
+        w.den = stepX > 0 ? stepX : -stepX;
+        if (w.side != 0) {
+            w.bound = exactValue(c, w.den);
+            w.step = exactStep(w.dc, w.den);
+        }
+    }
+    const Snapped& v0 = *tri.v[0];
+    const int64_t area = tri.src.den;
+    for (int k = 0; k < 2; ++k) {
+        const Wide n = static_cast<Wide>(v0.attr[k]) * area +
+                       tri.gx[k] * (tri.colMin * 256 - v0.x) + tri.gy[k] * (y - v0.y);
+        tri.rowStart[k] = exactValue(n, area);
+        tri.rowStep[k] = exactStep(tri.gy[k] * 256, area);
+    }
+    tri.walkRow = tri.rowMin;
+    tri.walkLeft = tri.colMin;
+}
+
+bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
+    left = tri.colMin;
+    right = tri.colMax;
+    for (Triangle::EdgeWalk& w : tri.walk) {
+        // The same bounds as the division: ceil(-c / stepX) = -floor(c / stepX) on the left,
+        // floor(c / -stepX) on the right.
+        if (w.side > 0) {
+            left = std::max(left, -w.bound.q);
+            w.bound.step(w.step, w.den);
+        } else if (w.side < 0) {
+            right = std::min(right, w.bound.q);
+            w.bound.step(w.step, w.den);
+        } else {
+            if (w.c < 0) right = left - 1;
+            w.c += w.dc;
+        }
+    }
+    const int64_t area = tri.src.den;
+    const bool in = left <= right;
+    const int64_t move = in ? left - tri.walkLeft : 0;
+    for (int k = 0; k < 2; ++k) {
+        ExactValue v = tri.rowStart[k];  // in registers: no store read back at once
+        if (move != 0) {
+            // Along the row by `move` pixels, up to 16 at a time from the lane table; its
+            // quotients are kept to 32 bits, and are below 16 apart from j dq, which restores
+            // them. Backwards, the same steps are taken off.
+            const rows::LaneSteps& lanes = tri.lanes[k];
+            const uint64_t dq = static_cast<uint64_t>(tri.src.step[k].dq);
+            for (int64_t m = move < 0 ? -move : move; m > 0;) {
+                const int j =
+                    m < rows::LaneSteps::kMax ? static_cast<int>(m) : rows::LaneSteps::kMax;
+                const uint64_t jdq = dq * static_cast<uint64_t>(j);
+                const uint64_t q =
+                    jdq + (static_cast<uint32_t>(lanes.q[j]) - static_cast<uint32_t>(jdq));
+                const int64_t r = lanes.r[j];
+                if (move > 0) {
+                    v.step(ExactStep{static_cast<int64_t>(q), r}, area);
+                } else {
+                    v.r -= r;
+                    const uint64_t borrow = v.r < 0 ? 1 : 0;
+                    v.r += area & -static_cast<int64_t>(borrow);
+                    v.q = static_cast<int64_t>(static_cast<uint64_t>(v.q) - q - borrow);
+                }
+                m -= j;
+            }
+        }
+        if (in) tri.src.value[k] = v;
+        v.step(tri.rowStep[k], area);
+        tri.rowStart[k] = v;
+    }
+    if (in) tri.walkLeft = left;
+    ++tri.walkRow;
+    return in;
+}
+
 void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {
     Triangle tri;
     if (setUp(p0, p1, p2, tri)) drawRows(tri);
 }
 
 void Rasteriser::drawRows(Triangle& tri) {
+    if (tri.src.flat && rowsApply() && clampedSampling()) {
+        prepareLanes(tri);
+        if (tri.src.lanes && ops_.modulateBoth) {
+            drawWalkedRows(&tri, 1);
+            return;
+        }
+    }
     int64_t left, right;
     for (int64_t py = tri.rowMin; py <= tri.rowMax; ++py)
         if (spanOf(tri, py, left, right))
@@ -263,7 +358,9 @@ void Rasteriser::drawRows(Triangle& tri) {
 }
 
 void Rasteriser::rasterisePair(const Snapped* s) {
-    Triangle first, second;
+    Triangle pair[2];
+    Triangle& first = pair[0];
+    Triangle& second = pair[1];
     const bool hasFirst = setUp(s[0], s[1], s[2], first);
     const bool hasSecond = setUp(s[0], s[2], s[3], second);
     // Spans of one flat colour with clamped sampling become rows of coordinates; two that
@@ -273,6 +370,12 @@ void Rasteriser::rasterisePair(const Snapped* s) {
     if (!joins) {
         if (hasFirst) drawRows(first);
         if (hasSecond) drawRows(second);
+        return;
+    }
+    prepareLanes(first);
+    prepareLanes(second);
+    if (first.src.lanes && second.src.lanes && ops_.modulateBoth) {
+        drawWalkedRows(pair, 2);
         return;
     }
     const int64_t rowMin = std::min(first.rowMin, second.rowMin);
@@ -289,12 +392,11 @@ void Rasteriser::rasterisePair(const Snapped* s) {
             const int x0 = static_cast<int>(std::min(l1, l2));
             const int x1 = static_cast<int>(std::max(r1, r2));
             const int na = static_cast<int>((&a == &first ? r1 - l1 : r2 - l2) + 1);
+            const int n = x1 - x0 + 1;
             stepCoordinates(a.src, spanS_.data(), spanT_.data(), na);
-            stepCoordinates(b.src, spanS_.data() + na, spanT_.data() + na, x1 - x0 + 1 - na);
-            uint32_t* out = fragments_.data();
-            rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height}, spanS_.data(),
-                                spanT_.data(), first.linear, out, x1 - x0 + 1);
-            emitRow(y, x0, x1, out, first.src.diffuse());
+            stepCoordinates(b.src, spanS_.data() + na, spanT_.data() + na, n - na);
+            const int ends[4] = {0, na - 1, na, n - 1};
+            emitSampledRow(y, x0, x1, first.linear, first.src.diffuse(), ends, 2);
             continue;
         }
         // Apart (or one alone): the first triangle's run before the second's, as drawing
@@ -305,7 +407,83 @@ void Rasteriser::rasterisePair(const Snapped* s) {
     }
 }
 
+void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
+    Triangle& first = tris[0];
+    Triangle& last = tris[count - 1];
+    const int bpp = format_ == Format::R5G6B5 ? 2 : 4;
+    const int64_t rowMin = std::min(first.rowMin, last.rowMin);
+    const int64_t rowMax = std::max(first.rowMax, last.rowMax);
+    rows::AffineRow* out = affineRows_.data();
+    int n = 0;
+    // A run of triangle a from x0 to x1, joined to triangle b's run from `split` on.
+    auto add = [&](int a, int b, int64_t y, int64_t x0, int64_t x1, int64_t split) {
+        rows::AffineRow& row = out[n++];
+        row.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * bpp;
+        row.count = static_cast<int32_t>(x1 - x0 + 1);
+        row.split = static_cast<int32_t>(split - x0);
+        row.first = a;
+        const TriangleSource& sa = tris[a].src;
+        const TriangleSource& sb = tris[b].src;
+        row.sq[0] = static_cast<int32_t>(sa.value[0].q);
+        row.sr[0] = static_cast<uint32_t>(sa.value[0].r);
+        row.tq[0] = static_cast<int32_t>(sa.value[1].q);
+        row.tr[0] = static_cast<uint32_t>(sa.value[1].r);
+        row.sq[1] = static_cast<int32_t>(sb.value[0].q);
+        row.sr[1] = static_cast<uint32_t>(sb.value[0].r);
+        row.tq[1] = static_cast<int32_t>(sb.value[1].q);
+        row.tr[1] = static_cast<uint32_t>(sb.value[1].r);
+    };
+    for (int64_t py = rowMin; py <= rowMax; ++py) {
+        int64_t l[2] = {0, 0}, r[2] = {-1, -1};
+        bool in[2] = {false, false};
+        for (int i = 0; i < count; ++i) in[i] = spanOf(tris[i], py, l[i], r[i]);
+        if (count == 2 && in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
+            const int a = r[0] + 1 == l[1] ? 0 : 1;
+            add(a, 1 - a, py, l[a], r[1 - a], l[1 - a]);
+            continue;
+        }
+        // Apart, or one alone: each pixel is shaded on its own, so the order is free.
+        for (int i = 0; i < count; ++i)
+            if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
+    }
+    const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},
+                                                {&last.lanes[0], &last.lanes[1]}};
+    rows::drawAffineRows(rowTarget(0, 0, 0), {sampler_.texels, sampler_.width, sampler_.height},
+                         first.linear, first.src.diffuse(), steps, out, n);
+}
+
+void Rasteriser::prepareLanes(Triangle& tri) {
+    const TriangleSource& src = tri.src;
+    const bool ready =
+        rows::prepareLaneSteps(src.step[0].dq, src.step[0].dr, src.den, tri.lanes[0]) &&
+        rows::prepareLaneSteps(src.step[1].dq, src.step[1].dr, src.den, tri.lanes[1]);
+    tri.src.lanes = ready ? tri.lanes : nullptr;
+    if (ready) startWalk(tri);
+}
+
+void Rasteriser::emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse,
+                                const int* ends, int parts) {
+    const rows::Level level{sampler_.texels, sampler_.width, sampler_.height};
+    const int n = x1 - x0 + 1;
+    if (!ops_.modulateBoth) {
+        rows::sampleClamped(level, spanS_.data(), spanT_.data(), linear, fragments_.data(), n);
+        emitRow(y, x0, x1, fragments_.data(), diffuse);
+        return;
+    }
+    // Along a triangle's run the coordinates are monotonic, so its ends bound them.
+    bool inside = linear;
+    for (int i = 0; i < 2 * parts && inside; ++i)
+        inside = rows::bilinearInside(level, spanS_[ends[i]], spanT_[ends[i]]);
+    rows::drawSampled(rowTarget(y, x0, x1), level, spanS_.data(), spanT_.data(), linear, inside,
+                      diffuse);
+}
+
 void Rasteriser::stepCoordinates(const TriangleSource& src, int32_t* s, int32_t* t, int n) {
+    if (src.lanes) {
+        rows::stepLanes(src.value[0].q, src.value[0].r, src.lanes[0], s, n);
+        rows::stepLanes(src.value[1].q, src.value[1].r, src.lanes[1], t, n);
+        return;
+    }
     rows::stepExact(src.value[0].q, src.value[0].r, src.step[0].dq, src.step[0].dr, src.den, s, n);
     rows::stepExact(src.value[1].q, src.value[1].r, src.step[1].dq, src.step[1].dr, src.den, t, n);
 }
@@ -344,11 +522,13 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     const bool minifies = absWide(static_cast<Wide>(sr) - sl) > static_cast<Wide>(w) * 256 ||
                           absWide(static_cast<Wide>(tb) - tt) > static_cast<Wide>(h) * 256;
     const bool linear = linearFor(minifies);
-    // s and t at each pixel centre: the same exact affine values the triangles interpolate.
-    for (int64_t px = colMin; px <= colMax; ++px)
-        columnTap_[px] = sampler_.tapU(
-            floorDiv(static_cast<Wide>(sl) * w + static_cast<Wide>(sr - sl) * (px * 256 - xl), w),
-            linear);
+    // s and t at each pixel centre: the same exact affine values the triangles interpolate,
+    // stepped from the first column (row) on.
+    ExactValue s =
+        exactValue(static_cast<Wide>(sl) * w + static_cast<Wide>(sr - sl) * (colMin * 256 - xl), w);
+    const ExactStep sStep = exactStep(static_cast<Wide>(sr - sl) * 256, w);
+    for (int64_t px = colMin; px <= colMax; ++px, s.step(sStep, w))
+        columnTap_[px] = sampler_.tapU(s.q, linear);
     // Where columns share texels (a stretched picture), each row blends every texel column it
     // reads once, vertically, instead of once per pixel.
     int32_t first = INT32_MAX, last = INT32_MIN;
@@ -366,11 +546,11 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         columnI1_[px] = u.i1;
         columnF_[px] = static_cast<int32_t>(u.f);
     }
-    for (int64_t py = rowMin; py <= rowMax; ++py) {
-        const int64_t t =
-            floorDiv(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (py * 256 - yt), h);
-        rowTap_[py] = sampler_.tapV(t, linear);
-    }
+    ExactValue t =
+        exactValue(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (rowMin * 256 - yt), h);
+    const ExactStep tStep = exactStep(static_cast<Wide>(tb - tt) * 256, h);
+    for (int64_t py = rowMin; py <= rowMax; ++py, t.step(tStep, h))
+        rowTap_[py] = sampler_.tapV(t.q, linear);
     if (rowsApply() && drawSolid(colMin, colMax, rowMin, rowMax, first, last, beyond, a.diffuse)) {
         ++solidRectangles_;
         return true;
@@ -380,6 +560,33 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     const bool cache = linear && sampler_.texels && ops_.usesTexture && weighted && !beyond &&
                        last - first <= colMax - colMin;
     const bool gather = rowsApply() && sampler_.texels && ops_.usesTexture && !beyond;
+    if (gather && !copy && ops_.modulateBoth) {
+        // Every row sampled, modulated and blended by one call, where no row lies beyond a
+        // border.
+        bool inside = true;
+        const int32_t w = sampler_.width;
+        for (int64_t py = rowMin; py <= rowMax && inside; ++py) {
+            const Tap& row = rowTap_[py];
+            inside = !row.out0 && !row.out1;
+            rowTop_[py] = row.i0 * w;
+            rowBottom_[py] = row.i1 * w;
+            rowF_[py] = static_cast<int32_t>(row.f);
+        }
+        if (inside) {
+            rows::TapRows tapRows;
+            tapRows.texels = sampler_.texels;
+            tapRows.top = rowTop_.data() + rowMin;
+            tapRows.bottom = rowBottom_.data() + rowMin;
+            tapRows.fv = rowF_.data() + rowMin;
+            tapRows.count = static_cast<int>(rowMax - rowMin + 1);
+            tapRows.pitch = static_cast<int>(pitch_);
+            rows::drawTaps(rowTarget(static_cast<int>(rowMin), static_cast<int>(colMin),
+                                     static_cast<int>(colMax)),
+                           tapRows, columnI0_.data() + colMin, columnI1_.data() + colMin,
+                           columnF_.data() + colMin, first, last, a.diffuse);
+            return true;
+        }
+    }
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         const Tap& row = rowTap_[py];
         if (copy && row.f == 0 && !row.out0) {
@@ -434,6 +641,8 @@ bool Rasteriser::drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64
         const uint32_t* texels = sampler_.texels;
         const int64_t w = sampler_.width;
         texel = texels[top * w + first];
+        // A sprite's centre seldom matches its corner: look there first.
+        if (texels[(top + bottom) / 2 * w + (first + last) / 2] != texel) return false;
         for (int64_t j = top; j <= bottom; ++j)
             for (int64_t i = first; i <= last; ++i)
                 if (texels[j * w + i] != texel) return false;
@@ -483,9 +692,8 @@ void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
             if (src.flat && clampedSampling()) {
                 // The coordinates stepped exactly, then the texels sampled many at a time.
                 stepCoordinates(src, spanS_.data(), spanT_.data(), n);
-                rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height},
-                                    spanS_.data(), spanT_.data(), linear, out, n);
-                emitRow(y, x0, x1, out, src.diffuse());
+                const int ends[2] = {0, n - 1};
+                emitSampledRow(y, x0, x1, linear, src.diffuse(), ends, 1);
                 return;
             }
         }

@@ -10,6 +10,7 @@
 // triangles, or the rectangle road, computes them. Interpolation is affine in screen space
 // (1/w is not used). Vertices beyond +-16384 pixels drop their triangle.
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -86,6 +87,21 @@ class Rasteriser {
         int attrs;
         bool linear;
         span::TriangleSource src;
+        rows::LaneSteps lanes[2];  // s and t, when src.lanes points here
+        // With lanes ready, rows asked for in order (rowMin, rowMin + 1, ...) are walked: each
+        // edge's bound and s and t at colMin are stepped exactly from one row to the next
+        // instead of divided anew, and s and t moved along the row from the previous row's
+        // left end to this one's. `walkRow` is the row the walk stands at.
+        struct EdgeWalk {
+            ExactValue bound;  // floor(c / |stepX|), c the edge function at column 0
+            ExactStep step;
+            int64_t den;    // |stepX|
+            int64_t c, dc;  // a horizontal edge's function, and its step
+            int side;       // +1 bounds on the left, -1 on the right, 0 horizontal
+        } walk[3];
+        ExactValue rowStart[2];  // s and t at (walkLeft, walkRow)
+        ExactStep rowStep[2];
+        int64_t walkRow = INT64_MIN, walkLeft = 0;
     };
 
     bool snap(const ScreenVertex& v, Snapped& out) const;
@@ -93,13 +109,26 @@ class Rasteriser {
     bool setUp(const Snapped& a, const Snapped& b, const Snapped& c, Triangle& tri) const;
     // The triangle's pixels on row `py`, and its source's values at `left`; false if none.
     bool spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const;
+    // The same for the row the walk stands at, which it then leaves for the next.
+    static bool walkSpan(Triangle& tri, int64_t& left, int64_t& right);
+    static void startWalk(Triangle& tri);
     void rasterise(const Snapped& a, const Snapped& b, const Snapped& c);
     void drawRows(Triangle& tri);
     // The quad (s0, s1, s2), (s0, s2, s3) row by row, the two runs of a row joined when they
     // meet: the same pixels as rasterising one triangle after the other.
     void rasterisePair(const Snapped* s);
+    // One triangle, or a quad's two, whose lanes are ready: every row's runs (joined where
+    // they meet) listed and drawn in one call of the row kernel.
+    void drawWalkedRows(Triangle* tris, int count);
+    // Prepares a flat triangle's s and t steps for stepping whole vectors, where they fit.
+    static void prepareLanes(Triangle& tri);
     // The first n texture coordinates of a flat triangle's span.
     static void stepCoordinates(const span::TriangleSource& src, int32_t* s, int32_t* t, int n);
+    // Samples, modulates and blends a row whose coordinates are in spanS_ and spanT_; `ends`
+    // holds the first and last pixel of each part whose coordinates run monotonically (the
+    // row's runs of one triangle), to tell whether every bilinear sample is inside the level.
+    void emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse, const int* ends,
+                        int parts);
     bool drawRectangle(const Snapped* v);
     // Bilinear or point sampling: the minification filter where texture coordinates change
     // by more than one texel per pixel, the magnification one otherwise.
@@ -133,10 +162,14 @@ class Rasteriser {
     std::vector<Tap> rowTap_;
     // The column taps again, one array per field, for the vectorised sampling.
     std::vector<int32_t> columnI0_, columnI1_, columnF_;
+    // The row taps as the rows' texel offsets and weights, for the vectorised sampling.
+    std::vector<int32_t> rowTop_, rowBottom_, rowF_;
     // A triangle span's texture coordinates, for the vectorised sampling.
     std::vector<int32_t> spanS_, spanT_;
     // One row of fragments between sampling and blending.
     std::vector<uint32_t> fragments_;
+    // The runs of a walked triangle or quad, two per row at most.
+    std::vector<rows::AffineRow> affineRows_;
     uint64_t rectanglesDrawn_ = 0, solidRectangles_ = 0, texelCopies_ = 0;
     bool fastPaths_ = true;
 

@@ -96,7 +96,8 @@ struct Sampler {
         return out;
     }
 
-    static int32_t index(int64_t i, int32_t n, uint32_t mode, bool& outside) {
+    [[gnu::always_inline]] static int32_t index(int64_t i, int32_t n, uint32_t mode,
+                                                bool& outside) {
         switch (mode) {
             case address::Wrap: {
                 const int64_t m = i % n;

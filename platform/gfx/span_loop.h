@@ -10,6 +10,10 @@
 #include "platform/gfx/pixel_ops.h"
 #include "platform/gfx/sampler.h"
 
+namespace plat::gfx::rows {
+struct LaneSteps;
+}
+
 namespace plat::gfx::span {
 
 constexpr int kAttrs = 6;  // s, t, a, r, g, b
@@ -27,6 +31,9 @@ struct TriangleSource {
     int64_t den = 1;
     bool flat = true;
     uint32_t flatColour = 0;
+    // s's and t's steps prepared for stepping a whole vector at a time (rows::stepLanes), or
+    // null where they are not.
+    const rows::LaneSteps* lanes = nullptr;
 
     [[gnu::always_inline]] uint32_t texel(const Sampler& sampler, bool linear) const {
         return sampler.sample(value[0].q, value[1].q, linear);

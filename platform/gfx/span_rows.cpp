@@ -81,11 +81,104 @@ void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
     }
 }
 
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    // Quotients are kept modulo 2^32, so the low half of the one-pixel step is enough.
+    stepExact(q, r, steps.q[1], steps.r[1], steps.den, out, count);
+}
+
+namespace {
+
+// A row sampled by `sample(first, n, out)` in pieces through fragments on the stack, each piece
+// modulated (unless by opaque white) and blended.
+template <class Sample>
+void modulateAndBlend(const Target& target, uint32_t diffuse, const Sample& sample) {
+    constexpr int kPiece = 64;
+    uint32_t fragments[kPiece];
+    Target piece = target;
+    for (int done = 0; done < target.count; done += kPiece) {
+        const int n = target.count - done < kPiece ? target.count - done : kPiece;
+        sample(done, n, fragments);
+        if (diffuse != 0xFFFFFFFFu) reference::modulate(fragments, diffuse, fragments, n);
+        piece.pixels = target.pixels + done * (target.r565 ? 2 : 4);
+        piece.count = n;
+        reference::blendFragments(piece, fragments);
+    }
+}
+
+}  // namespace
+
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool /*inside*/, uint32_t diffuse) {
+    modulateAndBlend(target, diffuse, [&](int first, int n, uint32_t* out) {
+        reference::sampleClamped(level, s + first, t + first, linear, out, n);
+    });
+}
+
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t /*first*/, int32_t /*last*/, uint32_t diffuse) {
+    Target row = target;
+    for (int k = 0; k < rows.count; ++k, row.pixels += rows.pitch)
+        modulateAndBlend(row, diffuse, [&](int first, int n, uint32_t* out) {
+            reference::sampleTaps(rows.texels + rows.top[k], rows.texels + rows.bottom[k],
+                                  static_cast<uint32_t>(rows.fv[k]), i0 + first, i1 + first,
+                                  f + first, out, n);
+        });
+}
+
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    constexpr int kPiece = 64;
+    int32_t s[kPiece], t[kPiece];
+    for (int i = 0; i < count; ++i) {
+        const AffineRow& row = rows[i];
+        Target piece = target;
+        const int bpp = target.r565 ? 2 : 4;
+        // Each part in pieces: the stepped coordinates, then the drawn row.
+        for (int part = 0; part < 2; ++part) {
+            const int from = part == 0 ? 0 : row.split, to = part == 0 ? row.split : row.count;
+            const LaneSteps* const* st = steps[part == 0 ? row.first : 1 - row.first];
+            ExactValue sv{row.sq[part], row.sr[part]}, tv{row.tq[part], row.tr[part]};
+            for (int done = from; done < to; done += kPiece) {
+                const int n = to - done < kPiece ? to - done : kPiece;
+                reference::stepLanes(sv.q, sv.r, *st[0], s, n);
+                reference::stepLanes(tv.q, tv.r, *st[1], t, n);
+                for (int k = 0; k < n; ++k) {  // on to the next piece
+                    sv.step(ExactStep{st[0]->q[1], st[0]->r[1]}, st[0]->den);
+                    tv.step(ExactStep{st[1]->q[1], st[1]->r[1]}, st[1]->den);
+                }
+                sv.q = static_cast<int32_t>(sv.q);
+                tv.q = static_cast<int32_t>(tv.q);
+                piece.pixels = row.pixels + done * bpp;
+                piece.count = n;
+                reference::drawSampled(piece, level, s, t, linear, false, diffuse);
+            }
+        }
+    }
+}
+
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     for (int i = 0; i < count; ++i) out[i] = rgbFromR5G6B5(pixels[i]);
 }
 
 }  // namespace reference
+
+bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out) {
+    if (den <= 0 || den >= (int64_t{1} << 31) || dr < 0 || dr >= den) return false;
+    out.den = den;
+    uint64_t q = 0;
+    int64_t r = 0;
+    for (int k = 0; k <= LaneSteps::kMax; ++k) {
+        out.q[k] = static_cast<int32_t>(static_cast<uint32_t>(q));
+        out.r[k] = static_cast<uint32_t>(r);
+        r += dr;
+        q += static_cast<uint64_t>(dq);
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+    return true;
+}
 
 #if MARLOVEK_SCALAR
 
@@ -108,6 +201,21 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 }
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
     reference::stepExact(q, r, dq, dr, den, out, count);
+}
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    reference::stepLanes(q, r, steps, out, count);
+}
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    reference::drawSampled(target, level, s, t, linear, inside, diffuse);
+}
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    reference::drawTaps(target, rows, i0, i1, f, first, last, diffuse);
+}
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
 }
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     reference::widenR5G6B5(pixels, out, count);

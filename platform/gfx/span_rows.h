@@ -52,6 +52,64 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
 // 0 <= r < den and 0 <= dr < den: the exact values of an affine function along a span.
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count);
 
+// The exact steps of one affine function along a triangle's rows, prepared once per triangle
+// so that a row's values come out a whole vector at a time without a division or a doubling:
+// entry k is the step of k pixels (k = 0 .. kMax), its quotient's low 32 bits and its
+// remainder. Remainders are held in 32 bits, so the denominator must be below 2^31.
+struct LaneSteps {
+    static constexpr int kMax = 16;  // the widest vector stepped this way, in 32-bit lanes
+    int64_t den = 1;
+    int32_t q[kMax + 1] = {};
+    uint32_t r[kMax + 1] = {};
+};
+// Fills `out` for the step (dq, dr) (0 <= dr < den); false when den is 2^31 or more.
+bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out);
+// stepExact's values, from (q, r) (0 <= r < den), for a function prepared as `steps`.
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count);
+
+// One row of a turned quad (or of one triangle): `count` pixels from `pixels` on, the first
+// `split` of them in the run of triangle `first`, the rest (if any) in the other triangle's.
+// s and t of each part at its first pixel: the low 32 bits of the quotient, and the remainder.
+struct AffineRow {
+    uint8_t* pixels = nullptr;
+    int32_t count = 0, split = 0;
+    int32_t first = 0;
+    int32_t sq[2] = {}, tq[2] = {};
+    uint32_t sr[2] = {}, tr[2] = {};
+};
+// Every row drawn as stepLanes (with steps[triangle][0] for s, [1] for t) and drawSampled
+// draw it, with the target's blend kind, format and mask: the coordinates stepped in vectors
+// and never stored, clamping skipped for each vector whose samples are all inside.
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count);
+
+// Whether the bilinear sample at (s, t) reads all four of its texels without clamping: the
+// taps on each axis and their neighbours lie inside the level.
+inline bool bilinearInside(const Level& level, int64_t s, int64_t t) {
+    const int64_t u = (s - 0x8000 + 0x80) >> 16, v = (t - 0x8000 + 0x80) >> 16;
+    return u >= 0 && u <= level.width - 2 && v >= 0 && v <= level.height - 2;
+}
+// The three steps of a sampled row in one pass: the sample at (s[i], t[i]) as sampleClamped
+// takes it, modulated by `diffuse` as modulate does (unless it is opaque white), blended
+// into pixel i as blendFragments does. `inside` promises that every bilinear sample lies
+// inside the level (bilinearInside), which skips the clamping; the pixels are the same.
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse);
+
+// The rows of a rectangle: row k starts `pitch` bytes after row k - 1 (the first at the
+// target's pixels) and blends texel rows texels + top[k] and texels + bottom[k] with weight
+// fv[k] for the bottom one.
+struct TapRows {
+    const uint32_t* texels = nullptr;
+    const int32_t *top = nullptr, *bottom = nullptr, *fv = nullptr;
+    int count = 0;
+    int pitch = 0;
+};
+// The same for each row of a rectangle: sampleTaps's samples (every column index between
+// first and last), modulated and blended.
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse);
+
 // out[i] = rgbFromR5G6B5(pixels[i]): a 16-bit picture as 0x00RRGGBB.
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 
@@ -67,6 +125,13 @@ void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
 void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count);
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count);
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count);
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse);
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse);
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count);
 void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 }  // namespace reference
 

@@ -49,6 +49,21 @@ void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
 void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
     reference::stepExact(q, r, dq, dr, den, out, count);
 }
+void StepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    reference::stepLanes(q, r, steps, out, count);
+}
+void DrawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    reference::drawSampled(target, level, s, t, linear, inside, diffuse);
+}
+void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    reference::drawTaps(target, rows, i0, i1, f, first, last, diffuse);
+}
+void DrawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
+}
 #else
 
 using D32 = hn::ScalableTag<uint32_t>;
@@ -77,6 +92,10 @@ HWY_INLINE void StoreFirst(hn::Vec<D> v, D d, T* p, size_t rest) {
     else
         hn::BlendedStore(v, hn::FirstN(d, rest), d, p);
 }
+
+// The row loops call their per-vector lambdas once per vector: they must be inlined, or the
+// vectors go through memory.
+#define kInlineLambda __attribute__((always_inline))
 
 // round(x / 255) in each 16-bit lane, for x <= 65025.
 HWY_INLINE V16 Div255(V16 x) {
@@ -342,32 +361,35 @@ void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count
     (void)d16;
 }
 
-// Channel by channel, in 32-bit lanes: round((c00 (256 - fu) (256 - fv) + c10 fu (256 - fv) +
-// c01 (256 - fu) fv + c11 fu fv) / 65536) as Sampler computes it in two exact steps.
-HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
-    const D32 d32;
-    const V32 ff = hn::Set(d32, 0xFF);
-    const V32 k256 = hn::Set(d32, 256);
-    const V32 gu = hn::Sub(k256, fu), gv = hn::Sub(k256, fv);
-    const V32 half = hn::Set(d32, 0x8000);
-    V32 out = hn::Zero(d32);
-    auto channel = [&](auto shift) {
-        constexpr int sh = decltype(shift)::value;
-        const V32 a00 = hn::And(hn::ShiftRight<sh>(c00), ff);
-        const V32 a10 = hn::And(hn::ShiftRight<sh>(c10), ff);
-        const V32 a01 = hn::And(hn::ShiftRight<sh>(c01), ff);
-        const V32 a11 = hn::And(hn::ShiftRight<sh>(c11), ff);
-        const V32 left = hn::Add(hn::Mul(a00, gv), hn::Mul(a01, fv));
-        const V32 right = hn::Add(hn::Mul(a10, gv), hn::Mul(a11, fv));
-        const V32 v =
-            hn::ShiftRight<16>(hn::Add(hn::Add(hn::Mul(left, gu), hn::Mul(right, fu)), half));
-        out = hn::Or(out, hn::ShiftLeft<sh>(v));
+// Channel by channel: round((c00 (256 - fu) (256 - fv) + c10 fu (256 - fv) + c01 (256 - fu) fv +
+// c11 fu fv) / 65536) as Sampler computes it in two exact steps, in 16-bit lanes (blue and red,
+// green and alpha): the vertical blends are at most 255 x 256 and fit; the horizontal sum
+// L (256 - fu) + R fu is taken as its high and low 16-bit halves, the low halves' carry and
+// the rounding bit added to the high ones. The results (0 to 255) come in `even` and `odd`.
+HWY_INLINE void BilinearHalves(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv, V16& even,
+                               V16& odd) {
+    const D16 d16;
+    const V16 k256 = hn::Set(d16, 256);
+    const V16 fv16 = hn::BitCast(d16, hn::Or(fv, hn::ShiftLeft<16>(fv)));
+    const V16 fu16 = hn::BitCast(d16, hn::Or(fu, hn::ShiftLeft<16>(fu)));
+    const V16 gv16 = hn::Sub(k256, fv16), gu16 = hn::Sub(k256, fu16);
+    auto blend = [&](V16 a00, V16 a10, V16 a01, V16 a11) {
+        const V16 left = hn::Add(hn::Mul(a00, gv16), hn::Mul(a01, fv16));
+        const V16 right = hn::Add(hn::Mul(a10, gv16), hn::Mul(a11, fv16));
+        const V16 lowLeft = hn::Mul(left, gu16);
+        const V16 low = hn::Add(lowLeft, hn::Mul(right, fu16));
+        const V16 carry = hn::VecFromMask(d16, hn::Lt(low, lowLeft));  // all ones: 1 more
+        const V16 high = hn::Add(hn::MulHigh(left, gu16), hn::MulHigh(right, fu16));
+        return hn::Add(hn::Sub(high, carry), hn::ShiftRight<15>(low));
     };
-    channel(std::integral_constant<int, 0>());
-    channel(std::integral_constant<int, 8>());
-    channel(std::integral_constant<int, 16>());
-    channel(std::integral_constant<int, 24>());
-    return out;
+    even = blend(EvenChannels(c00), EvenChannels(c10), EvenChannels(c01), EvenChannels(c11));
+    odd = blend(OddChannels(c00), OddChannels(c10), OddChannels(c01), OddChannels(c11));
+}
+
+HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
+    V16 even, odd;
+    BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
+    return Join(even, odd);
 }
 
 // The texels at `index` and index + 1 of each lane, read as one 64-bit value.
@@ -449,6 +471,443 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     std::memcpy(ts, t + i, (total - i) * 4);
     hn::Store(vector(hn::Load(di, ss), hn::Load(di, ts)), d32, scratch);
     std::memcpy(out + i, scratch, (total - i) * 4);
+}
+
+// How a row of samples is taken: point sampling, bilinear with clamping, or bilinear where
+// every sample's four texels are known to be inside the level.
+enum class Sampling { Point, Clamped, Inside };
+
+// The first `rest` values at p (all of them when rest is a whole vector); the lanes beyond
+// hold `pad`. Nothing beyond p + rest is read.
+template <class D, typename T>
+HWY_INLINE hn::Vec<D> LoadPadded(D d, const T* p, size_t rest, T pad) {
+    if (rest >= hn::Lanes(d)) return hn::LoadU(d, p);
+    if constexpr (kMaskedTails) {
+        const auto first = hn::FirstN(d, rest);
+        return hn::IfThenElse(first, hn::MaskedLoad(first, d, p), hn::Set(d, pad));
+    } else {
+        HWY_ALIGN T scratch[hn::MaxLanes(d)];
+        for (size_t k = 0; k < hn::Lanes(d); ++k) scratch[k] = k < rest ? p[k] : pad;
+        return hn::Load(d, scratch);
+    }
+}
+
+// A row of samples modulated by `diffuse` (unless it is opaque white) and blended into the
+// target, a vector at a time. `sample(i, rest, even, odd)` gives the samples of pixels
+// i .. i + rest - 1 (rest at most a vector) as blue and red, green and alpha in 16-bit lanes.
+template <BlendKind kind, bool r565, class Sample>
+HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& sample) {
+    const D32 d32;
+    const size_t n = hn::Lanes(d32);
+    const size_t bpp = r565 ? 2 : 4;
+    const bool modulate = diffuse != 0xFFFFFFFFu;
+    const V32 colour = hn::Set(d32, diffuse);
+    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
+    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
+    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
+    auto fragment = [&](size_t i, size_t rest) kInlineLambda {
+        V16 even, odd;
+        sample(i, rest, even, odd);
+        if (modulate) {
+            even = Div255(hn::Mul(even, colourEven));
+            odd = Div255(hn::Mul(odd, colourOdd));
+        }
+        return Join(even, odd);
+    };
+    const size_t count = static_cast<size_t>(target.count);
+    size_t i = 0;
+    for (; i + n <= count; i += n)
+        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(i, n), mask, keep, n);
+    if (i == count) return;
+    const size_t rest = count - i;
+    if constexpr (kMaskedTails) {
+        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(i, rest), mask, keep, rest);
+        return;
+    }
+    HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
+    std::memcpy(row, target.pixels + i * bpp, rest * bpp);
+    BlendVector<kind, r565>(row, fragment(i, rest), mask, keep, n);
+    std::memcpy(target.pixels + i * bpp, row, rest * bpp);
+}
+
+template <BlendKind kind, bool r565, Sampling mode>
+void DrawSampledRun(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                    uint32_t diffuse) {
+    const D32 d32;
+    const DI32 di;
+    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
+    const auto zero = hn::Zero(di);
+    const auto width = hn::Set(di, level.width);
+    const auto one = hn::Set(di, 1);
+    const auto lastPair = hn::Set(di, level.width - 2);
+    const auto bias = hn::Set(di, 0x80 - 0x8000);
+    const auto low8 = hn::Set(di, 0xFF);
+    const bool pairs = level.width >= 2;
+    // Lanes beyond the run repeat its first coordinates, which are inside when the run's are.
+    auto sample = [&](size_t i, size_t rest, V16& even, V16& odd) kInlineLambda {
+        const auto sv = LoadPadded(di, s + i, rest, s[i]);
+        const auto tv = LoadPadded(di, t + i, rest, t[i]);
+        if constexpr (mode == Sampling::Point) {
+            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
+            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
+            const V32 texel = hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
+            even = EvenChannels(texel);
+            odd = OddChannels(texel);
+            return;
+        } else {
+            // The position less half a texel, rounded to 1/256 texel.
+            const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
+            const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
+            const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
+            const V32 fu = hn::BitCast(d32, hn::And(pu, low8));
+            const V32 fv = hn::BitCast(d32, hn::And(pv, low8));
+            V32 c00, c10, c01, c11;
+            if constexpr (mode == Sampling::Inside) {
+                const auto row0 = hn::Add(hn::Mul(v, width), u);
+                Pairs(level.texels, row0, c00, c10);
+                Pairs(level.texels, hn::Add(row0, width), c01, c11);
+            } else {
+                const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
+                const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
+                if (pairs) {  // as SampleClamped takes them
+                    const auto start = hn::Min(hn::Max(u, zero), lastPair);
+                    Pairs(level.texels, hn::Add(row0, start), c00, c10);
+                    Pairs(level.texels, hn::Add(row1, start), c01, c11);
+                    const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
+                    const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
+                    c00 = hn::IfThenElse(right, c10, c00);
+                    c01 = hn::IfThenElse(right, c11, c01);
+                    c10 = hn::IfThenElse(left, c00, c10);
+                    c11 = hn::IfThenElse(left, c01, c11);
+                } else {
+                    const auto u0 = hn::Min(hn::Max(u, zero), lastU);
+                    const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
+                    c00 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u0));
+                    c10 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u1));
+                    c01 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u0));
+                    c11 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u1));
+                }
+            }
+            BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
+        }
+    };
+    ShadeRow<kind, r565>(target, diffuse, sample);
+}
+
+// The rows of a turned quad: per row, each part's s and t start from its first pixel with the
+// lane table and step a vector at a time in registers; a vector that straddles the parts takes
+// its lanes from both. The second part's values are started the vector before its first pixel
+// (stepped back by its offset in that vector) so that they stay aligned with the vectors.
+template <BlendKind kind, bool r565, bool linear>
+void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffuse,
+                       const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    const D32 d32;
+    const DI32 di;
+    const size_t n = hn::Lanes(d32);
+    const size_t bpp = r565 ? 2 : 4;
+    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
+    const auto zero = hn::Zero(di);
+    const auto width = hn::Set(di, level.width);
+    const auto one = hn::Set(di, 1);
+    const auto lastPair = hn::Set(di, level.width - 2);
+    const auto bias = hn::Set(di, 0x80 - 0x8000);
+    const auto low8 = hn::Set(di, 0xFF);
+    const bool pairs = level.width >= 2;
+    // Unsigned: a negative index is beyond too.
+    const V32 lastStartU = hn::Set(d32, static_cast<uint32_t>(level.width - 2));
+    const V32 lastStartV = hn::Set(d32, static_cast<uint32_t>(level.height - 2));
+    const bool mayBeInside = level.width >= 2 && level.height >= 2;
+    const bool modulate = diffuse != 0xFFFFFFFFu;
+    const V32 colour = hn::Set(d32, diffuse);
+    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
+    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
+    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
+    const V32 index = hn::Iota(d32, 0);
+
+    auto fragment = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) kInlineLambda {
+        V16 even, odd;
+        if constexpr (!linear) {
+            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
+            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
+            const V32 texel = hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
+            even = EvenChannels(texel);
+            odd = OddChannels(texel);
+        } else {
+            const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
+            const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
+            const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
+            const V32 fu = hn::BitCast(d32, hn::And(pu, low8));
+            const V32 fv = hn::BitCast(d32, hn::And(pv, low8));
+            V32 c00, c10, c01, c11;
+            const auto beyond = hn::Or(hn::Gt(hn::BitCast(d32, u), lastStartU),
+                                       hn::Gt(hn::BitCast(d32, v), lastStartV));
+            if (mayBeInside && hn::AllFalse(d32, beyond)) {
+                const auto row0 = hn::Add(hn::Mul(v, width), u);
+                Pairs(level.texels, row0, c00, c10);
+                Pairs(level.texels, hn::Add(row0, width), c01, c11);
+            } else {
+                const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
+                const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
+                if (pairs) {
+                    const auto start = hn::Min(hn::Max(u, zero), lastPair);
+                    Pairs(level.texels, hn::Add(row0, start), c00, c10);
+                    Pairs(level.texels, hn::Add(row1, start), c01, c11);
+                    const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
+                    const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
+                    c00 = hn::IfThenElse(right, c10, c00);
+                    c01 = hn::IfThenElse(right, c11, c01);
+                    c10 = hn::IfThenElse(left, c00, c10);
+                    c11 = hn::IfThenElse(left, c01, c11);
+                } else {
+                    const auto u0 = hn::Min(hn::Max(u, zero), lastU);
+                    const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
+                    c00 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u0));
+                    c10 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u1));
+                    c01 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u0));
+                    c11 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u1));
+                }
+            }
+            BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
+        }
+        if (modulate) {
+            even = Div255(hn::Mul(even, colourEven));
+            odd = Div255(hn::Mul(odd, colourOdd));
+        }
+        return Join(even, odd);
+    };
+    // (q, r) advanced by a step (stepQ, stepR) in every lane.
+    auto advance = [&](V32& q, V32& r, V32 stepQ, V32 stepR, V32 den) kInlineLambda {
+        const V32 sum = hn::Add(r, stepR);
+        const auto below = hn::Lt(sum, den);
+        r = hn::IfThenElse(below, sum, hn::Sub(sum, den));
+        q = hn::Add(hn::Add(q, hn::Add(stepQ, hn::Set(d32, 1))), hn::VecFromMask(d32, below));
+    };
+    // Lane k of (q, r): k steps on from (q0, r0).
+    auto start = [&](const LaneSteps& st, uint32_t q0, uint32_t r0, V32& q, V32& r) kInlineLambda {
+        q = hn::Set(d32, q0);
+        r = hn::Set(d32, r0);
+        advance(q, r, hn::LoadU(d32, reinterpret_cast<const uint32_t*>(st.q)), hn::LoadU(d32, st.r),
+                hn::Set(d32, static_cast<uint32_t>(st.den)));
+    };
+    for (int k = 0; k < count; ++k) {
+        const AffineRow& row = rows[k];
+        const LaneSteps* const* a = steps[row.first];
+        const LaneSteps* const* b = steps[1 - row.first];
+        const size_t total = static_cast<size_t>(row.count);
+        const size_t split = static_cast<size_t>(row.split);
+        V32 sqA, srA, tqA, trA, sqB, srB, tqB, trB;
+        start(*a[0], static_cast<uint32_t>(row.sq[0]), row.sr[0], sqA, srA);
+        start(*a[1], static_cast<uint32_t>(row.tq[0]), row.tr[0], tqA, trA);
+        const V32 denSA = hn::Set(d32, static_cast<uint32_t>(a[0]->den));
+        const V32 denTA = hn::Set(d32, static_cast<uint32_t>(a[1]->den));
+        const V32 stepSA = hn::Set(d32, static_cast<uint32_t>(a[0]->q[n]));
+        const V32 stepSRA = hn::Set(d32, a[0]->r[n]);
+        const V32 stepTA = hn::Set(d32, static_cast<uint32_t>(a[1]->q[n]));
+        const V32 stepTRA = hn::Set(d32, a[1]->r[n]);
+        // The second part, from the start of the vector its first pixel is in.
+        const size_t vectorB = split / n * n;
+        const size_t offset = split - vectorB;
+        V32 denSB = denSA, denTB = denTA, stepSB = stepSA, stepSRB = stepSRA, stepTB = stepTA,
+            stepTRB = stepTRA;
+        sqB = srB = tqB = trB = hn::Zero(d32);
+        if (split < total) {
+            auto back = [&](const LaneSteps& st, int32_t q, uint32_t r, V32& qv, V32& rv) {
+                uint32_t q0 = static_cast<uint32_t>(q) - static_cast<uint32_t>(st.q[offset]);
+                int64_t r0 = static_cast<int64_t>(r) - st.r[offset];
+                if (r0 < 0) {
+                    r0 += st.den;
+                    --q0;
+                }
+                start(st, q0, static_cast<uint32_t>(r0), qv, rv);
+            };
+            back(*b[0], row.sq[1], row.sr[1], sqB, srB);
+            back(*b[1], row.tq[1], row.tr[1], tqB, trB);
+            denSB = hn::Set(d32, static_cast<uint32_t>(b[0]->den));
+            denTB = hn::Set(d32, static_cast<uint32_t>(b[1]->den));
+            stepSB = hn::Set(d32, static_cast<uint32_t>(b[0]->q[n]));
+            stepSRB = hn::Set(d32, b[0]->r[n]);
+            stepTB = hn::Set(d32, static_cast<uint32_t>(b[1]->q[n]));
+            stepTRB = hn::Set(d32, b[1]->r[n]);
+        }
+        for (size_t i = 0; i < total; i += n) {
+            hn::Vec<DI32> sv, tv;
+            if (i + n <= split) {
+                sv = hn::BitCast(di, sqA);
+                tv = hn::BitCast(di, tqA);
+            } else if (i >= split) {
+                sv = hn::BitCast(di, sqB);
+                tv = hn::BitCast(di, tqB);
+            } else {
+                const auto inA = hn::Lt(index, hn::Set(d32, static_cast<uint32_t>(split - i)));
+                sv = hn::BitCast(di, hn::IfThenElse(inA, sqA, sqB));
+                tv = hn::BitCast(di, hn::IfThenElse(inA, tqA, tqB));
+            }
+            const size_t rest = total - i < n ? total - i : n;
+            uint8_t* p = row.pixels + i * bpp;
+            if (kMaskedTails || rest == n) {
+                BlendVector<kind, r565>(p, fragment(sv, tv), mask, keep, rest);
+            } else {
+                HWY_ALIGN uint8_t scratch[hn::MaxLanes(d32) * 4] = {};
+                std::memcpy(scratch, p, rest * bpp);
+                BlendVector<kind, r565>(scratch, fragment(sv, tv), mask, keep, n);
+                std::memcpy(p, scratch, rest * bpp);
+            }
+            if (i + n < split) {
+                advance(sqA, srA, stepSA, stepSRA, denSA);
+                advance(tqA, trA, stepTA, stepTRA, denTA);
+            }
+            if (i >= vectorB) {
+                advance(sqB, srB, stepSB, stepSRB, denSB);
+                advance(tqB, trB, stepTB, stepTRB, denTB);
+            }
+        }
+    }
+}
+
+template <BlendKind kind, bool r565>
+void DrawAffineRowsIn(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                      const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    if (linear)
+        DrawAffineRowsRun<kind, r565, true>(target, level, diffuse, steps, rows, count);
+    else
+        DrawAffineRowsRun<kind, r565, false>(target, level, diffuse, steps, rows, count);
+}
+
+void DrawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    if (hn::Lanes(D32()) > static_cast<size_t>(LaneSteps::kMax)) {  // wider than the tables
+        reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
+        return;
+    }
+    const bool r565 = target.r565;
+    switch (target.kind) {
+        case BlendKind::Additive:
+            return r565 ? DrawAffineRowsIn<BlendKind::Additive, true>(target, level, linear,
+                                                                      diffuse, steps, rows, count)
+                        : DrawAffineRowsIn<BlendKind::Additive, false>(target, level, linear,
+                                                                       diffuse, steps, rows, count);
+        case BlendKind::AlphaBlend:
+            return r565 ? DrawAffineRowsIn<BlendKind::AlphaBlend, true>(target, level, linear,
+                                                                        diffuse, steps, rows, count)
+                        : DrawAffineRowsIn<BlendKind::AlphaBlend, false>(
+                              target, level, linear, diffuse, steps, rows, count);
+        default:
+            return r565 ? DrawAffineRowsIn<BlendKind::Replace, true>(target, level, linear, diffuse,
+                                                                     steps, rows, count)
+                        : DrawAffineRowsIn<BlendKind::Replace, false>(target, level, linear,
+                                                                      diffuse, steps, rows, count);
+    }
+}
+
+// A rectangle's rows from its column taps. Where the columns a row reads fit in one vector,
+// each texel row is loaded once and the texels are picked by lane permutes; elsewhere they
+// are gathered.
+template <BlendKind kind, bool r565, bool table>
+void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+                 const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    const D32 d32;
+    const DI32 di;
+    const auto origin = hn::Set(di, first);
+    const size_t columns = static_cast<size_t>(last - first + 1);
+    Target row = target;
+    for (int k = 0; k < rows.count; ++k, row.pixels += rows.pitch) {
+        const uint32_t* top = rows.texels + rows.top[k];
+        const uint32_t* bottom = rows.texels + rows.bottom[k];
+        const V32 fvv = hn::Set(d32, static_cast<uint32_t>(rows.fv[k]));
+        V32 topRow = hn::Zero(d32), bottomRow = hn::Zero(d32);
+        if constexpr (table) {
+            topRow = LoadPadded(d32, top + first, columns, 0u);
+            bottomRow = LoadPadded(d32, bottom + first, columns, 0u);
+        }
+        // Lanes beyond the run read the run's first columns with weight 0.
+        auto sample = [&](size_t i, size_t rest, V16& even, V16& odd) kInlineLambda {
+            const auto a = LoadPadded(di, i0 + i, rest, i0[i]);
+            const auto b = LoadPadded(di, i1 + i, rest, i1[i]);
+            const V32 fu = hn::BitCast(d32, LoadPadded(di, f + i, rest, 0));
+            V32 c00, c10, c01, c11;
+            if constexpr (table) {
+                const auto ia = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(a, origin)));
+                const auto ib = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(b, origin)));
+                c00 = hn::TableLookupLanes(topRow, ia);
+                c10 = hn::TableLookupLanes(topRow, ib);
+                c01 = hn::TableLookupLanes(bottomRow, ia);
+                c11 = hn::TableLookupLanes(bottomRow, ib);
+            } else {
+                c00 = hn::GatherIndex(d32, top, a);
+                c10 = hn::GatherIndex(d32, top, b);
+                c01 = hn::GatherIndex(d32, bottom, a);
+                c11 = hn::GatherIndex(d32, bottom, b);
+            }
+            BilinearHalves(c00, c10, c01, c11, fu, fvv, even, odd);
+        };
+        ShadeRow<kind, r565>(row, diffuse, sample);
+    }
+}
+
+template <BlendKind kind, bool r565>
+void DrawTapsIn(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+                const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    if (last - first < static_cast<int32_t>(hn::Lanes(D32())))
+        DrawTapsRun<kind, r565, true>(target, rows, i0, i1, f, first, last, diffuse);
+    else
+        DrawTapsRun<kind, r565, false>(target, rows, i0, i1, f, first, last, diffuse);
+}
+
+void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    const bool r565 = target.r565;
+    switch (target.kind) {
+        case BlendKind::Additive:
+            return r565 ? DrawTapsIn<BlendKind::Additive, true>(target, rows, i0, i1, f, first,
+                                                                last, diffuse)
+                        : DrawTapsIn<BlendKind::Additive, false>(target, rows, i0, i1, f, first,
+                                                                 last, diffuse);
+        case BlendKind::AlphaBlend:
+            return r565 ? DrawTapsIn<BlendKind::AlphaBlend, true>(target, rows, i0, i1, f, first,
+                                                                  last, diffuse)
+                        : DrawTapsIn<BlendKind::AlphaBlend, false>(target, rows, i0, i1, f, first,
+                                                                   last, diffuse);
+        default:
+            return r565 ? DrawTapsIn<BlendKind::Replace, true>(target, rows, i0, i1, f, first, last,
+                                                               diffuse)
+                        : DrawTapsIn<BlendKind::Replace, false>(target, rows, i0, i1, f, first,
+                                                                last, diffuse);
+    }
+}
+
+template <BlendKind kind, bool r565>
+void DrawSampledIn(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                   bool linear, bool inside, uint32_t diffuse) {
+    if (!linear)
+        DrawSampledRun<kind, r565, Sampling::Point>(target, level, s, t, diffuse);
+    else if (inside && level.width >= 2 && level.height >= 2)
+        DrawSampledRun<kind, r565, Sampling::Inside>(target, level, s, t, diffuse);
+    else
+        DrawSampledRun<kind, r565, Sampling::Clamped>(target, level, s, t, diffuse);
+}
+
+template <bool r565>
+void DrawSampledFormat(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                       bool linear, bool inside, uint32_t diffuse) {
+    switch (target.kind) {
+        case BlendKind::Additive:
+            return DrawSampledIn<BlendKind::Additive, r565>(target, level, s, t, linear, inside,
+                                                            diffuse);
+        case BlendKind::AlphaBlend:
+            return DrawSampledIn<BlendKind::AlphaBlend, r565>(target, level, s, t, linear, inside,
+                                                              diffuse);
+        default:
+            return DrawSampledIn<BlendKind::Replace, r565>(target, level, s, t, linear, inside,
+                                                           diffuse);
+    }
+}
+
+void DrawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    if (target.r565)
+        DrawSampledFormat<true>(target, level, s, t, linear, inside, diffuse);
+    else
+        DrawSampledFormat<false>(target, level, s, t, linear, inside, diffuse);
 }
 
 void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
@@ -542,6 +1001,46 @@ void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
     std::memcpy(out + i, scratch, (total - i) * 4);
 }
 
+// Lane k starts k steps on from (q, r), from the prepared table, so a run needs no doubling;
+// then each vector steps by the table's whole-vector entry with at most one carry per lane.
+void StepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    const D32 d32;
+    const size_t n = hn::Lanes(d32);
+    if (n > static_cast<size_t>(LaneSteps::kMax)) {  // vectors wider than the table
+        StepExact(q, r, steps.q[1], steps.r[1], steps.den, out, count);
+        return;
+    }
+    const V32 den = hn::Set(d32, static_cast<uint32_t>(steps.den));
+    const V32 one = hn::Set(d32, 1);
+    // (qv, rv) advanced by (stepQ, stepR) per lane; remainders stay below 2^32 as den < 2^31.
+    auto advance = [&](V32& qv, V32& rv, V32 stepQ, V32 stepR) {
+        const V32 sum = hn::Add(rv, stepR);
+        const auto below = hn::Lt(sum, den);  // no carry
+        rv = hn::IfThenElse(below, sum, hn::Sub(sum, den));
+        qv = hn::Add(hn::Add(qv, hn::Add(stepQ, one)), hn::VecFromMask(d32, below));
+    };
+    V32 qv = hn::Set(d32, static_cast<uint32_t>(q)), rv = hn::Set(d32, static_cast<uint32_t>(r));
+    advance(qv, rv, hn::LoadU(d32, reinterpret_cast<const uint32_t*>(steps.q)),
+            hn::LoadU(d32, steps.r));
+    const V32 vectorQ = hn::Set(d32, static_cast<uint32_t>(steps.q[n]));
+    const V32 vectorR = hn::Set(d32, steps.r[n]);
+    auto* dst = reinterpret_cast<uint32_t*>(out);
+    const size_t total = static_cast<size_t>(count);
+    size_t i = 0;
+    for (; i + n <= total; i += n) {
+        hn::StoreU(qv, d32, dst + i);
+        advance(qv, rv, vectorQ, vectorR);
+    }
+    if (i == total) return;
+    if constexpr (kMaskedTails) {
+        StoreFirst(qv, d32, dst + i, total - i);
+        return;
+    }
+    HWY_ALIGN uint32_t scratch[hn::MaxLanes(d32)];
+    hn::Store(qv, d32, scratch);
+    std::memcpy(dst + i, scratch, (total - i) * 4);
+}
+
 #endif  // HWY_TARGET != HWY_SCALAR
 
 }  // namespace HWY_NAMESPACE
@@ -558,6 +1057,10 @@ HWY_EXPORT(SampleClamped);
 HWY_EXPORT(SampleTaps);
 HWY_EXPORT(WidenR5G6B5);
 HWY_EXPORT(StepExact);
+HWY_EXPORT(StepLanes);
+HWY_EXPORT(DrawSampled);
+HWY_EXPORT(DrawTaps);
+HWY_EXPORT(DrawAffineRows);
 
 void blendFragments(const Target& target, const uint32_t* fragments) {
     if (target.count > 0) HWY_DYNAMIC_DISPATCH(BlendFragments)(target, fragments);
@@ -584,6 +1087,28 @@ void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
 
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(StepExact)(q, r, dq, dr, den, out, count);
+}
+
+void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
+    if (count > 0) HWY_DYNAMIC_DISPATCH(StepLanes)(q, r, steps, out, count);
+}
+
+void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
+                 bool linear, bool inside, uint32_t diffuse) {
+    if (target.count > 0)
+        HWY_DYNAMIC_DISPATCH(DrawSampled)(target, level, s, t, linear, inside, diffuse);
+}
+
+void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
+              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
+    if (target.count > 0 && rows.count > 0)
+        HWY_DYNAMIC_DISPATCH(DrawTaps)(target, rows, i0, i1, f, first, last, diffuse);
+}
+
+void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    if (count > 0)
+        HWY_DYNAMIC_DISPATCH(DrawAffineRows)(target, level, linear, diffuse, steps, rows, count);
 }
 
 const char* implementation() {

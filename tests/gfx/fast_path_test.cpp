@@ -3,7 +3,9 @@
 // whole pixels copied texel for texel, and rectangles that must take neither. Each case is
 // drawn both ways over the same busy background, and must take the road it names.
 
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "draw_helpers.h"
@@ -81,55 +83,64 @@ class FastPathTest : public GfxTest {
     Texture* texture_ = nullptr;
 };
 
+// The sprite batch's settings: modulated texture, bilinear, the case's blend and mask.
+PipelineState spriteState(BlendKind blendKind, uint32_t addressMode, uint32_t writeMask,
+                          Texture* texture) {
+    PipelineState state;
+    setDefaultPipelineState(state, 320, 240);
+    auto rs = [&](RenderState s, uint32_t v) { state.renderStates[static_cast<int>(s)] = v; };
+    rs(RenderState::CullMode, cull::None);
+    rs(RenderState::AlphaBlendEnable, blendKind != BlendKind::Replace);
+    rs(RenderState::SrcBlend, blendKind == BlendKind::Additive ? blend::One : blend::SrcAlpha);
+    rs(RenderState::DestBlend, blendKind == BlendKind::Additive ? blend::One : blend::InvSrcAlpha);
+    rs(RenderState::ColorWriteEnable, writeMask);
+    for (auto [s, v] : {std::pair{TextureStageState::ColorOp, textureOp::Modulate},
+                        {TextureStageState::ColorArg1, textureArg::Texture},
+                        {TextureStageState::ColorArg2, textureArg::Diffuse},
+                        {TextureStageState::AlphaOp, textureOp::Modulate},
+                        {TextureStageState::AlphaArg1, textureArg::Texture},
+                        {TextureStageState::AlphaArg2, textureArg::Diffuse}})
+        state.stageStates[0][static_cast<int>(s)] = v;
+    for (auto [s, v] : {std::pair{SamplerState::MagFilter, filter::Linear},
+                        {SamplerState::MinFilter, filter::Linear},
+                        {SamplerState::AddressU, addressMode},
+                        {SamplerState::AddressV, addressMode}})
+        state.samplerStates[0][static_cast<int>(s)] = v;
+    state.textures[0] = texture;
+    return state;
+}
+
+// Two rasterisers over the same busy background, the second with the fast roads off.
+void prepareBoth(Rasteriser& fast, Rasteriser& general, Format format, const PipelineState& state) {
+    for (Rasteriser* r : {&fast, &general}) {
+        r->resize(320, 240, format);
+        for (int by = 0; by < 240; by += 6)
+            for (int bx = 0; bx < 320; bx += 5)
+                r->clear(Rect{bx, by, bx + 5, by + 6},
+                         static_cast<uint32_t>(bx * 0x010307 + by * 0x0B0503));
+        r->prepare(state);
+    }
+    general.setFastPaths(false);
+}
+
+ScreenVertex screenVertex(const TransformedVertex& v) {
+    return ScreenVertex{v.x, v.y, v.z, v.rhw, v.diffuse, v.u, v.v};
+}
+
 TEST_F(FastPathTest, FastRoadsGiveTheGeneralRoadsPixels) {
     createDevice();
     texture_ = makeTexture(device, 8, 8, texel);
     ASSERT_NE(texture_, nullptr);
     for (const Format format : {Format::X8R8G8B8, Format::R5G6B5})
         for (const Case& c : kCases) {
-            PipelineState state;
-            setDefaultPipelineState(state, 320, 240);
-            auto rs = [&](RenderState s, uint32_t v) {
-                state.renderStates[static_cast<int>(s)] = v;
-            };
-            rs(RenderState::CullMode, cull::None);
-            rs(RenderState::AlphaBlendEnable, c.blend != BlendKind::Replace);
-            rs(RenderState::SrcBlend,
-               c.blend == BlendKind::Additive ? blend::One : blend::SrcAlpha);
-            rs(RenderState::DestBlend,
-               c.blend == BlendKind::Additive ? blend::One : blend::InvSrcAlpha);
-            rs(RenderState::ColorWriteEnable, c.writeMask);
-            for (auto [s, v] : {std::pair{TextureStageState::ColorOp, textureOp::Modulate},
-                                {TextureStageState::ColorArg1, textureArg::Texture},
-                                {TextureStageState::ColorArg2, textureArg::Diffuse},
-                                {TextureStageState::AlphaOp, textureOp::Modulate},
-                                {TextureStageState::AlphaArg1, textureArg::Texture},
-                                {TextureStageState::AlphaArg2, textureArg::Diffuse}})
-                state.stageStates[0][static_cast<int>(s)] = v;
-            for (auto [s, v] : {std::pair{SamplerState::MagFilter, filter::Linear},
-                                {SamplerState::MinFilter, filter::Linear},
-                                {SamplerState::AddressU, c.address},
-                                {SamplerState::AddressV, c.address}})
-                state.samplerStates[0][static_cast<int>(s)] = v;
-            state.textures[0] = texture_;
-
+            const PipelineState state = spriteState(c.blend, c.address, c.writeMask, texture_);
             Rasteriser fast, general;
-            for (Rasteriser* r : {&fast, &general}) {
-                r->resize(320, 240, format);
-                for (int by = 0; by < 240; by += 6)
-                    for (int bx = 0; bx < 320; bx += 5)
-                        r->clear(Rect{bx, by, bx + 5, by + 6},
-                                 static_cast<uint32_t>(bx * 0x010307 + by * 0x0B0503));
-                r->prepare(state);
-            }
-            general.setFastPaths(false);
+            prepareBoth(fast, general, format, state);
             const Quad q = spriteQuad(c.x, c.y, c.left, c.top, c.left + c.w, c.top + c.h, 8, 8,
                                       c.colour, c.sx, c.sy);
-            const auto sv = [](const TransformedVertex& v) {
-                return ScreenVertex{v.x, v.y, v.z, v.rhw, v.diffuse, v.u, v.v};
-            };
             for (Rasteriser* r : {&fast, &general})
-                r->drawQuad(sv(q.v[0]), sv(q.v[1]), sv(q.v[2]), sv(q.v[3]));
+                r->drawQuad(screenVertex(q.v[0]), screenVertex(q.v[1]), screenVertex(q.v[2]),
+                            screenVertex(q.v[3]));
 
             EXPECT_EQ(fast.solidRectangles(), c.road == Road::Solid ? 1u : 0u)
                 << c.what << " " << formatName(format);
@@ -141,6 +152,50 @@ TEST_F(FastPathTest, FastRoadsGiveTheGeneralRoadsPixels) {
                     ASSERT_EQ(fast.pixel(x, y), general.pixel(x, y))
                         << c.what << " " << formatName(format) << " at " << x << "," << y;
         }
+}
+
+// Turned sprites (two triangles, their rows joined, coordinates stepped a vector at a time,
+// edges walked row by row) against the general road: random turns, scales and places, some
+// partly off the screen, inside the texture and reaching its edges, tinted or not.
+TEST_F(FastPathTest, TurnedSpritesGiveTheGeneralRoadsPixels) {
+    createDevice();
+    texture_ = makeTexture(device, 8, 8, texel);
+    ASSERT_NE(texture_, nullptr);
+    std::mt19937 rng(31);
+    auto uniform = [&](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(rng() % 100000) / 100000.0f;
+    };
+    for (int n = 0; n < 60; ++n) {
+        const Format format = n % 2 ? Format::R5G6B5 : Format::X8R8G8B8;
+        const BlendKind kind = n % 3 == 0 ? BlendKind::Additive : BlendKind::AlphaBlend;
+        const PipelineState state = spriteState(kind, address::Clamp, colorWrite::All, texture_);
+        Rasteriser fast, general;
+        prepareBoth(fast, general, format, state);
+        // Inside the texture (as a sheet's sprite is) or reaching its edges.
+        const int left = n % 4 == 0 ? 0 : 1, top = n % 4 == 0 ? 0 : 2;
+        const int right = n % 4 == 0 ? 8 : 7, bottom = n % 4 == 0 ? 8 : 6;
+        const float scale = n == 1 ? 40.0f : uniform(0.4f, 9.0f);
+        const float x = n % 7 == 0 ? uniform(-40, 0) : uniform(0, 320);
+        const float y = n % 5 == 0 ? uniform(220, 260) : uniform(0, 240);
+        const uint32_t colour = n % 2 ? 0xFFFFFFFFu : (0x40000000u + rng());
+        Quad q = spriteQuad(x, y, left, top, right, bottom, 8, 8, colour, scale, scale);
+        const float angle = uniform(0, 6.2832f);
+        const float cx = q.v[0].x + (q.v[2].x - q.v[0].x) / 2,
+                    cy = q.v[0].y + (q.v[2].y - q.v[0].y) / 2;
+        for (TransformedVertex& v : q.v) {
+            const float dx = v.x - cx, dy = v.y - cy;
+            v.x = cx + dx * std::cos(angle) - dy * std::sin(angle);
+            v.y = cy + dx * std::sin(angle) + dy * std::cos(angle);
+        }
+        for (Rasteriser* r : {&fast, &general})
+            r->drawQuad(screenVertex(q.v[0]), screenVertex(q.v[1]), screenVertex(q.v[2]),
+                        screenVertex(q.v[3]));
+        for (int py = 0; py < 240; ++py)
+            for (int px = 0; px < 320; ++px)
+                ASSERT_EQ(fast.pixel(px, py), general.pixel(px, py))
+                    << "case " << n << " scale " << scale << " angle " << angle << " at " << px
+                    << "," << py;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -163,6 +164,157 @@ TEST(SpanRows, ClampedSamplingMatchesTheSampler) {
     }
 }
 
+// The fused row (sample, modulate, blend) against the three reference steps, on levels with
+// one and two texels on an axis, with coordinates inside (the promise the caller may make) and
+// anywhere, for every blend kind, format and mask, white and coloured diffuse.
+TEST(SpanRows, DrawSampledMatchesTheThreeSteps) {
+    std::mt19937 rng(11);
+    const int sizes[][2] = {{1, 1}, {2, 2}, {1, 9}, {30, 30}, {256, 7}};
+    for (const auto& size : sizes) {
+        std::vector<uint32_t> texels(static_cast<size_t>(size[0]) * size[1]);
+        for (uint32_t& t : texels) t = fragment(rng);
+        const rows::Level level{texels.data(), size[0], size[1]};
+        for (const bool linear : {false, true})
+            for (const bool inside : {false, true})
+                for (const bool r565 : {false, true})
+                    for (const BlendKind kind : kKinds)
+                        for (const uint32_t mask : {0x00FFFFFFu, 0x00FF00FFu})
+                            for (const int count : {1, 3, 16, 17, 40, 320}) {
+                                std::vector<int32_t> s(count), t(count);
+                                for (int i = 0; i < count; ++i) {
+                                    // inside: a bilinear sample whose four texels are in the
+                                    // level (from half a texel to width - half a texel)
+                                    const auto position = [&](int n) {
+                                        if (!inside)
+                                            return static_cast<int32_t>(rng() % (n * 3 * 65536)) -
+                                                   n * 65536;
+                                        if (n < 2) return 32768;
+                                        return static_cast<int32_t>(32768 - 0x80 +
+                                                                    rng() % ((n - 1) * 65536));
+                                    };
+                                    s[i] = position(size[0]);
+                                    t[i] = position(size[1]);
+                                    if (inside && linear && size[0] >= 2 && size[1] >= 2)
+                                        ASSERT_TRUE(rows::bilinearInside(level, s[i], t[i]));
+                                }
+                                const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
+                                Rows rows(count, r565, rng);
+                                rows::drawSampled(rows.target(rows.simd, count, r565, kind, mask),
+                                                  level, s.data(), t.data(), linear,
+                                                  inside && size[0] >= 2 && size[1] >= 2, diffuse);
+                                rows::reference::drawSampled(
+                                    rows.target(rows.reference, count, r565, kind, mask), level,
+                                    s.data(), t.data(), linear, false, diffuse);
+                                ASSERT_EQ(rows.simd, rows.reference)
+                                    << size[0] << "x" << size[1] << " linear " << linear
+                                    << " inside " << inside << " 565 " << r565 << " kind "
+                                    << static_cast<int>(kind) << " count " << count;
+                            }
+    }
+}
+
+// Rows of a turned quad drawn by the kernel against stepping each part and drawing it by the
+// reference: parts that meet anywhere in a vector, single parts, long rows, both triangles'
+// own steps and denominators, samples inside the texture and beyond it.
+TEST(SpanRows, AffineRowsMatchTheReference) {
+    std::mt19937 rng(13);
+    std::vector<uint32_t> texels(30 * 30);
+    for (uint32_t& t : texels) t = fragment(rng);
+    const rows::Level level{texels.data(), 30, 30};
+    rows::LaneSteps lanes[2][2];
+    // About a quarter of a texel per pixel, as a magnified sprite steps, in either direction.
+    const int64_t dens[2] = {290000000, 123456789};
+    for (int tri = 0; tri < 2; ++tri)
+        for (int c = 0; c < 2; ++c) {
+            const int64_t dq = (tri + c) % 2 ? -16384 : 9000;
+            ASSERT_TRUE(
+                rows::prepareLaneSteps(dq, dens[tri] / (3 + tri + c), dens[tri], lanes[tri][c]));
+        }
+    const rows::LaneSteps* const steps[2][2] = {{&lanes[0][0], &lanes[0][1]},
+                                                {&lanes[1][0], &lanes[1][1]}};
+    for (const bool r565 : {false, true})
+        for (const BlendKind kind : kKinds)
+            for (const bool linear : {true, false})
+                for (const bool inside : {true, false}) {
+                    const int counts[][2] = {{1, 1},   {5, 5},    {16, 16}, {40, 40},
+                                             {40, 1},  {40, 15},  {40, 16}, {40, 17},
+                                             {33, 32}, {100, 70}, {320, 3}, {17, 16}};
+                    Rows rows(320 * 12, r565, rng);
+                    std::vector<rows::AffineRow> list;
+                    const int bpp = r565 ? 2 : 4;
+                    for (size_t k = 0; k < std::size(counts); ++k) {
+                        rows::AffineRow row;
+                        row.count = counts[k][0];
+                        row.split = counts[k][1];
+                        row.first = static_cast<int>(rng() % 2);
+                        for (int part = 0; part < 2; ++part) {
+                            const int tri = part == 0 ? row.first : 1 - row.first;
+                            // inside: around the middle of the texture; else anywhere near it
+                            const auto q = [&]() {
+                                return inside ? static_cast<int32_t>(12 * 65536 + rng() % 65536)
+                                              : static_cast<int32_t>(rng() % (90 * 65536)) -
+                                                    30 * 65536;
+                            };
+                            row.sq[part] = q();
+                            row.tq[part] = q();
+                            row.sr[part] = static_cast<uint32_t>(rng() % dens[tri]);
+                            row.tr[part] = static_cast<uint32_t>(rng() % dens[tri]);
+                        }
+                        list.push_back(row);
+                    }
+                    const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
+                    std::vector<uint8_t>* both[2] = {&rows.simd, &rows.reference};
+                    for (int way = 0; way < 2; ++way) {
+                        for (size_t k = 0; k < list.size(); ++k)
+                            list[k].pixels = both[way]->data() + k * 320 * bpp;
+                        const rows::Target t = rows.target(*both[way], 0, r565, kind, 0x00FFFFFFu);
+                        if (way == 0)
+                            rows::drawAffineRows(t, level, linear, diffuse, steps, list.data(),
+                                                 static_cast<int>(list.size()));
+                        else
+                            rows::reference::drawAffineRows(t, level, linear, diffuse, steps,
+                                                            list.data(),
+                                                            static_cast<int>(list.size()));
+                    }
+                    ASSERT_EQ(rows.simd, rows.reference)
+                        << "565 " << r565 << " kind " << static_cast<int>(kind) << " linear "
+                        << linear << " inside " << inside;
+                }
+}
+
+// A row's exact values from the prepared table against the one-pixel recurrence, for steps
+// with and without carries, negative and wrapping quotients and the largest denominator the
+// table takes; larger ones are refused.
+TEST(SpanRows, LaneStepsMatchTheRecurrence) {
+    struct Case {
+        int64_t q, r, dq, dr, den;
+    };
+    const int64_t big = (int64_t{1} << 31) - 1;
+    const Case cases[] = {
+        {0, 0, 1, 0, 1},
+        {5, 2, 0, 3, 7},
+        {-70000, 6, -3, 6, 7},
+        {1 << 30, 0, 65536, 0, 300},
+        {2147483600, 10, 7, 11, 13},  // the quotient wraps past 2^31
+        {-12345678, big - 1, 4000, big - 1, big},
+        {100, 0, 0, big / 2 + 1, big},
+        {0, 123456, -65536, 98765, 290000000},
+    };
+    for (const Case& c : cases) {
+        rows::LaneSteps steps;
+        ASSERT_TRUE(rows::prepareLaneSteps(c.dq, c.dr, c.den, steps)) << c.den;
+        for (const int count : {1, 4, 15, 16, 17, 33, 320}) {
+            std::vector<int32_t> lanes(count + 1, 0x5A5A5A5A), reference = lanes;
+            rows::stepLanes(c.q, c.r, steps, lanes.data(), count);
+            rows::reference::stepExact(c.q, c.r, c.dq, c.dr, c.den, reference.data(), count);
+            ASSERT_EQ(lanes, reference) << "den " << c.den << " dr " << c.dr << " count " << count;
+        }
+    }
+    rows::LaneSteps steps;
+    EXPECT_FALSE(rows::prepareLaneSteps(1, 0, int64_t{1} << 31, steps));
+    EXPECT_FALSE(rows::prepareLaneSteps(1, 7, 7, steps));
+}
+
 TEST(SpanRows, TapSamplingMatchesTheSampler) {
     std::mt19937 rng(10);
     std::vector<uint32_t> top(40), bottom(40);
@@ -184,6 +336,51 @@ TEST(SpanRows, TapSamplingMatchesTheSampler) {
                                         f.data(), reference.data(), count);
             ASSERT_EQ(simd, reference) << "fv " << fv << " count " << count;
         }
+}
+
+// The fused rectangle rows against the three reference steps: columns that fit in one vector
+// (picked by permutes) and columns spread wider (gathered), every kind, format and mask.
+TEST(SpanRows, DrawTapsMatchesTheThreeSteps) {
+    std::mt19937 rng(12);
+    std::vector<uint32_t> texels(900);  // three rows of 300
+    for (uint32_t& t : texels) t = fragment(rng);
+    for (const int spread : {1, 2, 4, 8, 15, 16, 17, 40, 300})
+        for (const bool r565 : {false, true})
+            for (const BlendKind kind : kKinds)
+                for (const uint32_t mask : {0x00FFFFFFu, 0x0000FF00u})
+                    for (const int count : {1, 7, 16, 17, 33, 100}) {
+                        const int32_t first = static_cast<int32_t>(rng() % (301 - spread));
+                        std::vector<int32_t> i0(count), i1(count), f(count);
+                        for (int i = 0; i < count; ++i) {
+                            i0[i] = first + static_cast<int32_t>(rng() % spread);
+                            i1[i] = first + static_cast<int32_t>(rng() % spread);
+                            const uint32_t weights[] = {0, 1, 255, rng() & 0xFF};
+                            f[i] = static_cast<int32_t>(weights[rng() % 4]);
+                        }
+                        i0[0] = first;  // the run names its first and last columns
+                        i1[count - 1] = first + spread - 1;
+                        // Three rows of the picture, each between two of the texture's.
+                        const int32_t tops[3] = {0, 300, 600}, bottoms[3] = {300, 600, 0};
+                        const int32_t fvs[3] = {static_cast<int32_t>(rng() & 0xFF), 0, 255};
+                        rows::TapRows tapRows;
+                        tapRows.texels = texels.data();
+                        tapRows.top = tops;
+                        tapRows.bottom = bottoms;
+                        tapRows.fv = fvs;
+                        tapRows.count = 3;
+                        tapRows.pitch = count * (r565 ? 2 : 4);
+                        const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
+                        Rows rows(count * 3, r565, rng);
+                        rows::drawTaps(rows.target(rows.simd, count, r565, kind, mask), tapRows,
+                                       i0.data(), i1.data(), f.data(), first, first + spread - 1,
+                                       diffuse);
+                        rows::reference::drawTaps(
+                            rows.target(rows.reference, count, r565, kind, mask), tapRows,
+                            i0.data(), i1.data(), f.data(), first, first + spread - 1, diffuse);
+                        ASSERT_EQ(rows.simd, rows.reference)
+                            << "spread " << spread << " 565 " << r565 << " kind "
+                            << static_cast<int>(kind) << " count " << count;
+                    }
 }
 
 }  // namespace
