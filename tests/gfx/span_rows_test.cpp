@@ -194,8 +194,9 @@ TEST(SpanRows, DrawSampledMatchesTheThreeSteps) {
                                     };
                                     s[i] = position(size[0]);
                                     t[i] = position(size[1]);
-                                    if (inside && linear && size[0] >= 2 && size[1] >= 2)
+                                    if (inside && linear && size[0] >= 2 && size[1] >= 2) {
                                         ASSERT_TRUE(rows::bilinearInside(level, s[i], t[i]));
+                                    }
                                 }
                                 const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
                                 Rows rows(count, r565, rng);
@@ -354,7 +355,8 @@ TEST(SpanRows, DrawTapsMatchesTheThreeSteps) {
                         for (int i = 0; i < count; ++i) {
                             i0[i] = first + static_cast<int32_t>(rng() % spread);
                             i1[i] = first + static_cast<int32_t>(rng() % spread);
-                            const uint32_t weights[] = {0, 1, 255, rng() & 0xFF};
+                            const uint32_t weights[] = {0, 1, 255,
+                                                        static_cast<uint32_t>(rng() & 0xFF)};
                             f[i] = static_cast<int32_t>(weights[rng() % 4]);
                         }
                         i0[0] = first;  // the run names its first and last columns
