@@ -395,8 +395,7 @@ void Rasteriser::rasterisePair(const Snapped* s) {
             const int n = x1 - x0 + 1;
             stepCoordinates(a.src, spanS_.data(), spanT_.data(), na);
             stepCoordinates(b.src, spanS_.data() + na, spanT_.data() + na, n - na);
-            const int ends[4] = {0, na - 1, na, n - 1};
-            emitSampledRow(y, x0, x1, first.linear, first.src.diffuse(), ends, 2);
+            emitSampledRow(y, x0, x1, first.linear, first.src.diffuse());
             continue;
         }
         // Apart (or one alone): the first triangle's run before the second's, as drawing
@@ -461,21 +460,10 @@ void Rasteriser::prepareLanes(Triangle& tri) {
     if (ready) startWalk(tri);
 }
 
-void Rasteriser::emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse,
-                                const int* ends, int parts) {
-    const rows::Level level{sampler_.texels, sampler_.width, sampler_.height};
-    const int n = x1 - x0 + 1;
-    if (!ops_.modulateBoth) {
-        rows::sampleClamped(level, spanS_.data(), spanT_.data(), linear, fragments_.data(), n);
-        emitRow(y, x0, x1, fragments_.data(), diffuse);
-        return;
-    }
-    // Along a triangle's run the coordinates are monotonic, so its ends bound them.
-    bool inside = linear;
-    for (int i = 0; i < 2 * parts && inside; ++i)
-        inside = rows::bilinearInside(level, spanS_[ends[i]], spanT_[ends[i]]);
-    rows::drawSampled(rowTarget(y, x0, x1), level, spanS_.data(), spanT_.data(), linear, inside,
-                      diffuse);
+void Rasteriser::emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse) {
+    rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height}, spanS_.data(),
+                        spanT_.data(), linear, fragments_.data(), x1 - x0 + 1);
+    emitRow(y, x0, x1, fragments_.data(), diffuse);
 }
 
 void Rasteriser::stepCoordinates(const TriangleSource& src, int32_t* s, int32_t* t, int n) {
@@ -692,8 +680,7 @@ void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
             if (src.flat && clampedSampling()) {
                 // The coordinates stepped exactly, then the texels sampled many at a time.
                 stepCoordinates(src, spanS_.data(), spanT_.data(), n);
-                const int ends[2] = {0, n - 1};
-                emitSampledRow(y, x0, x1, linear, src.diffuse(), ends, 1);
+                emitSampledRow(y, x0, x1, linear, src.diffuse());
                 return;
             }
         }

@@ -124,11 +124,8 @@ class Rasteriser {
     static void prepareLanes(Triangle& tri);
     // The first n texture coordinates of a flat triangle's span.
     static void stepCoordinates(const span::TriangleSource& src, int32_t* s, int32_t* t, int n);
-    // Samples, modulates and blends a row whose coordinates are in spanS_ and spanT_; `ends`
-    // holds the first and last pixel of each part whose coordinates run monotonically (the
-    // row's runs of one triangle), to tell whether every bilinear sample is inside the level.
-    void emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse, const int* ends,
-                        int parts);
+    // Samples, modulates and blends a row whose coordinates are in spanS_ and spanT_.
+    void emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse);
     bool drawRectangle(const Snapped* v);
     // Bilinear or point sampling: the minification filter where texture coordinates change
     // by more than one texel per pixel, the magnification one otherwise.

@@ -105,14 +105,15 @@ void modulateAndBlend(const Target& target, uint32_t diffuse, const Sample& samp
     }
 }
 
-}  // namespace
-
+// A row sampled at (s[i], t[i]), modulated and blended.
 void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool /*inside*/, uint32_t diffuse) {
+                 bool linear, uint32_t diffuse) {
     modulateAndBlend(target, diffuse, [&](int first, int n, uint32_t* out) {
         reference::sampleClamped(level, s + first, t + first, linear, out, n);
     });
 }
+
+}  // namespace
 
 void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
               const int32_t* f, int32_t /*first*/, int32_t /*last*/, uint32_t diffuse) {
@@ -150,7 +151,7 @@ void drawAffineRows(const Target& target, const Level& level, bool linear, uint3
                 tv.q = static_cast<int32_t>(tv.q);
                 piece.pixels = row.pixels + done * bpp;
                 piece.count = n;
-                reference::drawSampled(piece, level, s, t, linear, false, diffuse);
+                drawSampled(piece, level, s, t, linear, diffuse);
             }
         }
     }
@@ -204,10 +205,6 @@ void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
 }
 void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
     reference::stepLanes(q, r, steps, out, count);
-}
-void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool inside, uint32_t diffuse) {
-    reference::drawSampled(target, level, s, t, linear, inside, diffuse);
 }
 void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
               const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {

@@ -77,24 +77,13 @@ struct AffineRow {
     int32_t sq[2] = {}, tq[2] = {};
     uint32_t sr[2] = {}, tr[2] = {};
 };
-// Every row drawn as stepLanes (with steps[triangle][0] for s, [1] for t) and drawSampled
-// draw it, with the target's blend kind, format and mask: the coordinates stepped in vectors
-// and never stored, clamping skipped for each vector whose samples are all inside.
+// Every row drawn with the target's blend kind, format and mask: each part's coordinates as
+// stepLanes steps them (steps[triangle][0] for s, [1] for t), sampled as sampleClamped takes
+// them, modulated as modulate does (unless by opaque white) and blended as blendFragments
+// does. The coordinates are stepped in vectors and never stored; clamping is skipped for each
+// vector whose samples all lie inside the level.
 void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
                     const LaneSteps* const steps[2][2], const AffineRow* rows, int count);
-
-// Whether the bilinear sample at (s, t) reads all four of its texels without clamping: the
-// taps on each axis and their neighbours lie inside the level.
-inline bool bilinearInside(const Level& level, int64_t s, int64_t t) {
-    const int64_t u = (s - 0x8000 + 0x80) >> 16, v = (t - 0x8000 + 0x80) >> 16;
-    return u >= 0 && u <= level.width - 2 && v >= 0 && v <= level.height - 2;
-}
-// The three steps of a sampled row in one pass: the sample at (s[i], t[i]) as sampleClamped
-// takes it, modulated by `diffuse` as modulate does (unless it is opaque white), blended
-// into pixel i as blendFragments does. `inside` promises that every bilinear sample lies
-// inside the level (bilinearInside), which skips the clamping; the pixels are the same.
-void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool inside, uint32_t diffuse);
 
 // The rows of a rectangle: row k starts `pitch` bytes after row k - 1 (the first at the
 // target's pixels) and blends texel rows texels + top[k] and texels + bottom[k] with weight
@@ -105,8 +94,8 @@ struct TapRows {
     int count = 0;
     int pitch = 0;
 };
-// The same for each row of a rectangle: sampleTaps's samples (every column index between
-// first and last), modulated and blended.
+// Each row of a rectangle: sampleTaps's samples (every column index between first and last),
+// modulated as modulate does (unless by opaque white) and blended as blendFragments does.
 void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
               const int32_t* f, int32_t first, int32_t last, uint32_t diffuse);
 
@@ -126,8 +115,6 @@ void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count);
 void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count);
 void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count);
-void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool inside, uint32_t diffuse);
 void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
               const int32_t* f, int32_t first, int32_t last, uint32_t diffuse);
 void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,

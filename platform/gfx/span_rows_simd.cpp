@@ -52,10 +52,6 @@ void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
 void StepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
     reference::stepLanes(q, r, steps, out, count);
 }
-void DrawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool inside, uint32_t diffuse) {
-    reference::drawSampled(target, level, s, t, linear, inside, diffuse);
-}
 void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
               const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
     reference::drawTaps(target, rows, i0, i1, f, first, last, diffuse);
@@ -473,10 +469,6 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     std::memcpy(out + i, scratch, (total - i) * 4);
 }
 
-// How a row of samples is taken: point sampling, bilinear with clamping, or bilinear where
-// every sample's four texels are known to be inside the level.
-enum class Sampling { Point, Clamped, Inside };
-
 // The first `rest` values at p (all of them when rest is a whole vector); the lanes beyond
 // hold `pad`. Nothing beyond p + rest is read.
 template <class D, typename T>
@@ -528,70 +520,6 @@ HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& s
     std::memcpy(row, target.pixels + i * bpp, rest * bpp);
     BlendVector<kind, r565>(row, fragment(i, rest), mask, keep, n);
     std::memcpy(target.pixels + i * bpp, row, rest * bpp);
-}
-
-template <BlendKind kind, bool r565, Sampling mode>
-void DrawSampledRun(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                    uint32_t diffuse) {
-    const D32 d32;
-    const DI32 di;
-    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
-    const auto zero = hn::Zero(di);
-    const auto width = hn::Set(di, level.width);
-    const auto one = hn::Set(di, 1);
-    const auto lastPair = hn::Set(di, level.width - 2);
-    const auto bias = hn::Set(di, 0x80 - 0x8000);
-    const auto low8 = hn::Set(di, 0xFF);
-    const bool pairs = level.width >= 2;
-    // Lanes beyond the run repeat its first coordinates, which are inside when the run's are.
-    auto sample = [&](size_t i, size_t rest, V16& even, V16& odd) kInlineLambda {
-        const auto sv = LoadPadded(di, s + i, rest, s[i]);
-        const auto tv = LoadPadded(di, t + i, rest, t[i]);
-        if constexpr (mode == Sampling::Point) {
-            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
-            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
-            const V32 texel = hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
-            even = EvenChannels(texel);
-            odd = OddChannels(texel);
-            return;
-        } else {
-            // The position less half a texel, rounded to 1/256 texel.
-            const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
-            const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
-            const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
-            const V32 fu = hn::BitCast(d32, hn::And(pu, low8));
-            const V32 fv = hn::BitCast(d32, hn::And(pv, low8));
-            V32 c00, c10, c01, c11;
-            if constexpr (mode == Sampling::Inside) {
-                const auto row0 = hn::Add(hn::Mul(v, width), u);
-                Pairs(level.texels, row0, c00, c10);
-                Pairs(level.texels, hn::Add(row0, width), c01, c11);
-            } else {
-                const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
-                const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
-                if (pairs) {  // as SampleClamped takes them
-                    const auto start = hn::Min(hn::Max(u, zero), lastPair);
-                    Pairs(level.texels, hn::Add(row0, start), c00, c10);
-                    Pairs(level.texels, hn::Add(row1, start), c01, c11);
-                    const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
-                    const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
-                    c00 = hn::IfThenElse(right, c10, c00);
-                    c01 = hn::IfThenElse(right, c11, c01);
-                    c10 = hn::IfThenElse(left, c00, c10);
-                    c11 = hn::IfThenElse(left, c01, c11);
-                } else {
-                    const auto u0 = hn::Min(hn::Max(u, zero), lastU);
-                    const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
-                    c00 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u0));
-                    c10 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u1));
-                    c01 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u0));
-                    c11 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u1));
-                }
-            }
-            BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
-        }
-    };
-    ShadeRow<kind, r565>(target, diffuse, sample);
 }
 
 // The rows of a turned quad: per row, each part's s and t start from its first pixel with the
@@ -875,41 +803,6 @@ void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, cons
     }
 }
 
-template <BlendKind kind, bool r565>
-void DrawSampledIn(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                   bool linear, bool inside, uint32_t diffuse) {
-    if (!linear)
-        DrawSampledRun<kind, r565, Sampling::Point>(target, level, s, t, diffuse);
-    else if (inside && level.width >= 2 && level.height >= 2)
-        DrawSampledRun<kind, r565, Sampling::Inside>(target, level, s, t, diffuse);
-    else
-        DrawSampledRun<kind, r565, Sampling::Clamped>(target, level, s, t, diffuse);
-}
-
-template <bool r565>
-void DrawSampledFormat(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                       bool linear, bool inside, uint32_t diffuse) {
-    switch (target.kind) {
-        case BlendKind::Additive:
-            return DrawSampledIn<BlendKind::Additive, r565>(target, level, s, t, linear, inside,
-                                                            diffuse);
-        case BlendKind::AlphaBlend:
-            return DrawSampledIn<BlendKind::AlphaBlend, r565>(target, level, s, t, linear, inside,
-                                                              diffuse);
-        default:
-            return DrawSampledIn<BlendKind::Replace, r565>(target, level, s, t, linear, inside,
-                                                           diffuse);
-    }
-}
-
-void DrawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool inside, uint32_t diffuse) {
-    if (target.r565)
-        DrawSampledFormat<true>(target, level, s, t, linear, inside, diffuse);
-    else
-        DrawSampledFormat<false>(target, level, s, t, linear, inside, diffuse);
-}
-
 void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
                 const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
     const D32 d32;
@@ -1058,7 +951,6 @@ HWY_EXPORT(SampleTaps);
 HWY_EXPORT(WidenR5G6B5);
 HWY_EXPORT(StepExact);
 HWY_EXPORT(StepLanes);
-HWY_EXPORT(DrawSampled);
 HWY_EXPORT(DrawTaps);
 HWY_EXPORT(DrawAffineRows);
 
@@ -1091,12 +983,6 @@ void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
 
 void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
     if (count > 0) HWY_DYNAMIC_DISPATCH(StepLanes)(q, r, steps, out, count);
-}
-
-void drawSampled(const Target& target, const Level& level, const int32_t* s, const int32_t* t,
-                 bool linear, bool inside, uint32_t diffuse) {
-    if (target.count > 0)
-        HWY_DYNAMIC_DISPATCH(DrawSampled)(target, level, s, t, linear, inside, diffuse);
 }
 
 void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,

@@ -164,64 +164,12 @@ TEST(SpanRows, ClampedSamplingMatchesTheSampler) {
     }
 }
 
-// The fused row (sample, modulate, blend) against the three reference steps, on levels with
-// one and two texels on an axis, with coordinates inside (the promise the caller may make) and
-// anywhere, for every blend kind, format and mask, white and coloured diffuse.
-TEST(SpanRows, DrawSampledMatchesTheThreeSteps) {
-    std::mt19937 rng(11);
-    const int sizes[][2] = {{1, 1}, {2, 2}, {1, 9}, {30, 30}, {256, 7}};
-    for (const auto& size : sizes) {
-        std::vector<uint32_t> texels(static_cast<size_t>(size[0]) * size[1]);
-        for (uint32_t& t : texels) t = fragment(rng);
-        const rows::Level level{texels.data(), size[0], size[1]};
-        for (const bool linear : {false, true})
-            for (const bool inside : {false, true})
-                for (const bool r565 : {false, true})
-                    for (const BlendKind kind : kKinds)
-                        for (const uint32_t mask : {0x00FFFFFFu, 0x00FF00FFu})
-                            for (const int count : {1, 3, 16, 17, 40, 320}) {
-                                std::vector<int32_t> s(count), t(count);
-                                for (int i = 0; i < count; ++i) {
-                                    // inside: a bilinear sample whose four texels are in the
-                                    // level (from half a texel to width - half a texel)
-                                    const auto position = [&](int n) {
-                                        if (!inside)
-                                            return static_cast<int32_t>(rng() % (n * 3 * 65536)) -
-                                                   n * 65536;
-                                        if (n < 2) return 32768;
-                                        return static_cast<int32_t>(32768 - 0x80 +
-                                                                    rng() % ((n - 1) * 65536));
-                                    };
-                                    s[i] = position(size[0]);
-                                    t[i] = position(size[1]);
-                                    if (inside && linear && size[0] >= 2 && size[1] >= 2) {
-                                        ASSERT_TRUE(rows::bilinearInside(level, s[i], t[i]));
-                                    }
-                                }
-                                const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
-                                Rows rows(count, r565, rng);
-                                rows::drawSampled(rows.target(rows.simd, count, r565, kind, mask),
-                                                  level, s.data(), t.data(), linear,
-                                                  inside && size[0] >= 2 && size[1] >= 2, diffuse);
-                                rows::reference::drawSampled(
-                                    rows.target(rows.reference, count, r565, kind, mask), level,
-                                    s.data(), t.data(), linear, false, diffuse);
-                                ASSERT_EQ(rows.simd, rows.reference)
-                                    << size[0] << "x" << size[1] << " linear " << linear
-                                    << " inside " << inside << " 565 " << r565 << " kind "
-                                    << static_cast<int>(kind) << " count " << count;
-                            }
-    }
-}
-
 // Rows of a turned quad drawn by the kernel against stepping each part and drawing it by the
 // reference: parts that meet anywhere in a vector, single parts, long rows, both triangles'
-// own steps and denominators, samples inside the texture and beyond it.
+// own steps and denominators, samples inside the texture and beyond it, textures one texel
+// wide or high, every kind and format, white and coloured diffuse.
 TEST(SpanRows, AffineRowsMatchTheReference) {
     std::mt19937 rng(13);
-    std::vector<uint32_t> texels(30 * 30);
-    for (uint32_t& t : texels) t = fragment(rng);
-    const rows::Level level{texels.data(), 30, 30};
     rows::LaneSteps lanes[2][2];
     // About a quarter of a texel per pixel, as a magnified sprite steps, in either direction.
     const int64_t dens[2] = {290000000, 123456789};
@@ -233,54 +181,62 @@ TEST(SpanRows, AffineRowsMatchTheReference) {
         }
     const rows::LaneSteps* const steps[2][2] = {{&lanes[0][0], &lanes[0][1]},
                                                 {&lanes[1][0], &lanes[1][1]}};
-    for (const bool r565 : {false, true})
-        for (const BlendKind kind : kKinds)
-            for (const bool linear : {true, false})
-                for (const bool inside : {true, false}) {
-                    const int counts[][2] = {{1, 1},   {5, 5},    {16, 16}, {40, 40},
-                                             {40, 1},  {40, 15},  {40, 16}, {40, 17},
-                                             {33, 32}, {100, 70}, {320, 3}, {17, 16}};
-                    Rows rows(320 * 12, r565, rng);
-                    std::vector<rows::AffineRow> list;
-                    const int bpp = r565 ? 2 : 4;
-                    for (size_t k = 0; k < std::size(counts); ++k) {
-                        rows::AffineRow row;
-                        row.count = counts[k][0];
-                        row.split = counts[k][1];
-                        row.first = static_cast<int>(rng() % 2);
-                        for (int part = 0; part < 2; ++part) {
-                            const int tri = part == 0 ? row.first : 1 - row.first;
-                            // inside: around the middle of the texture; else anywhere near it
-                            const auto q = [&]() {
-                                return inside ? static_cast<int32_t>(12 * 65536 + rng() % 65536)
-                                              : static_cast<int32_t>(rng() % (90 * 65536)) -
-                                                    30 * 65536;
-                            };
-                            row.sq[part] = q();
-                            row.tq[part] = q();
-                            row.sr[part] = static_cast<uint32_t>(rng() % dens[tri]);
-                            row.tr[part] = static_cast<uint32_t>(rng() % dens[tri]);
+    const int sizes[][2] = {{30, 30}, {1, 1}, {2, 2}, {1, 9}, {9, 1}};
+    for (const auto& size : sizes)
+        for (const bool r565 : {false, true})
+            for (const BlendKind kind : kKinds)
+                for (const bool linear : {true, false})
+                    for (const bool inside : {true, false}) {
+                        std::vector<uint32_t> texels(static_cast<size_t>(size[0]) * size[1]);
+                        for (uint32_t& t : texels) t = fragment(rng);
+                        const rows::Level level{texels.data(), size[0], size[1]};
+                        const int counts[][2] = {{1, 1},   {5, 5},    {16, 16}, {40, 40},
+                                                 {40, 1},  {40, 15},  {40, 16}, {40, 17},
+                                                 {33, 32}, {100, 70}, {320, 3}, {17, 16}};
+                        Rows rows(320 * 12, r565, rng);
+                        std::vector<rows::AffineRow> list;
+                        const int bpp = r565 ? 2 : 4;
+                        for (size_t k = 0; k < std::size(counts); ++k) {
+                            rows::AffineRow row;
+                            row.count = counts[k][0];
+                            row.split = counts[k][1];
+                            row.first = static_cast<int>(rng() % 2);
+                            for (int part = 0; part < 2; ++part) {
+                                const int tri = part == 0 ? row.first : 1 - row.first;
+                                // inside: around the middle of the texture; else anywhere near it
+                                const auto q = [&](int n) {
+                                    return inside
+                                               ? static_cast<int32_t>(n / 2 * 65536 + rng() % 32768)
+                                               : static_cast<int32_t>(rng() % (3 * n * 65536)) -
+                                                     n * 65536;
+                                };
+                                row.sq[part] = q(size[0]);
+                                row.tq[part] = q(size[1]);
+                                row.sr[part] = static_cast<uint32_t>(rng() % dens[tri]);
+                                row.tr[part] = static_cast<uint32_t>(rng() % dens[tri]);
+                            }
+                            list.push_back(row);
                         }
-                        list.push_back(row);
+                        const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
+                        std::vector<uint8_t>* both[2] = {&rows.simd, &rows.reference};
+                        for (int way = 0; way < 2; ++way) {
+                            for (size_t k = 0; k < list.size(); ++k)
+                                list[k].pixels = both[way]->data() + k * 320 * bpp;
+                            const rows::Target t =
+                                rows.target(*both[way], 0, r565, kind, 0x00FFFFFFu);
+                            if (way == 0)
+                                rows::drawAffineRows(t, level, linear, diffuse, steps, list.data(),
+                                                     static_cast<int>(list.size()));
+                            else
+                                rows::reference::drawAffineRows(t, level, linear, diffuse, steps,
+                                                                list.data(),
+                                                                static_cast<int>(list.size()));
+                        }
+                        ASSERT_EQ(rows.simd, rows.reference)
+                            << size[0] << "x" << size[1] << " 565 " << r565 << " kind "
+                            << static_cast<int>(kind) << " linear " << linear << " inside "
+                            << inside;
                     }
-                    const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
-                    std::vector<uint8_t>* both[2] = {&rows.simd, &rows.reference};
-                    for (int way = 0; way < 2; ++way) {
-                        for (size_t k = 0; k < list.size(); ++k)
-                            list[k].pixels = both[way]->data() + k * 320 * bpp;
-                        const rows::Target t = rows.target(*both[way], 0, r565, kind, 0x00FFFFFFu);
-                        if (way == 0)
-                            rows::drawAffineRows(t, level, linear, diffuse, steps, list.data(),
-                                                 static_cast<int>(list.size()));
-                        else
-                            rows::reference::drawAffineRows(t, level, linear, diffuse, steps,
-                                                            list.data(),
-                                                            static_cast<int>(list.size()));
-                    }
-                    ASSERT_EQ(rows.simd, rows.reference)
-                        << "565 " << r565 << " kind " << static_cast<int>(kind) << " linear "
-                        << linear << " inside " << inside;
-                }
 }
 
 // A row's exact values from the prepared table against the one-pixel recurrence, for steps
