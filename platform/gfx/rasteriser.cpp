@@ -447,6 +447,7 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
     }
     const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},
                                                 {&last.lanes[0], &last.lanes[1]}};
+    // The target gives the blend kind, format and mask; each row gives its own pixels.
     rows::drawAffineRows(rowTarget(0, 0, 0), {sampler_.texels, sampler_.width, sampler_.height},
                          first.linear, first.src.diffuse(), steps, out, n);
 }
