@@ -402,54 +402,79 @@ HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V
     second = hn::ConcatOdd(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
 }
 
+using VI32 = hn::Vec<DI32>;
+
+// The texel of each lane's point sample at (s, t), clamped on both axes.
+HWY_INLINE V32 PointTexel(const Level& level, VI32 s, VI32 t) {
+    const D32 d32;
+    const DI32 di;
+    const auto zero = hn::Zero(di);
+    const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(s), zero), hn::Set(di, level.width - 1));
+    const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(t), zero), hn::Set(di, level.height - 1));
+    return hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, hn::Set(di, level.width)), iu));
+}
+
+// A bilinear sample's position at (s, t): the position less half a texel, rounded to 1/256
+// texel; (u, v) is its texel (possibly beyond the level), (fu, fv) the weights of the next.
+HWY_INLINE void BilinearPosition(VI32 s, VI32 t, VI32& u, VI32& v, V32& fu, V32& fv) {
+    const D32 d32;
+    const DI32 di;
+    const auto bias = hn::Set(di, 0x80 - 0x8000);
+    const auto pu = hn::ShiftRight<8>(hn::Add(s, bias));
+    const auto pv = hn::ShiftRight<8>(hn::Add(t, bias));
+    u = hn::ShiftRight<8>(pu);
+    v = hn::ShiftRight<8>(pv);
+    fu = hn::BitCast(d32, hn::And(pu, hn::Set(di, 0xFF)));
+    fv = hn::BitCast(d32, hn::And(pv, hn::Set(di, 0xFF)));
+}
+
+// The four texels of the bilinear samples at texels (u, v), clamped on both axes as Sampler
+// clamps them.
+HWY_INLINE void ClampedTexels(const Level& level, VI32 u, VI32 v, V32& c00, V32& c10, V32& c01,
+                              V32& c11) {
+    const D32 d32;
+    const DI32 di;
+    const auto zero = hn::Zero(di), one = hn::Set(di, 1);
+    const auto width = hn::Set(di, level.width);
+    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
+    const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
+    const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
+    if (level.width >= 2) {
+        // Each row's two texels in one 64-bit gather, from the pair starting at u clamped to
+        // [0, width - 2]; left of the texture both are the pair's first texel, right of it
+        // both its second.
+        const auto lastPair = hn::Set(di, level.width - 2);
+        const auto start = hn::Min(hn::Max(u, zero), lastPair);
+        Pairs(level.texels, hn::Add(row0, start), c00, c10);
+        Pairs(level.texels, hn::Add(row1, start), c01, c11);
+        const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
+        const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
+        c00 = hn::IfThenElse(right, c10, c00);
+        c01 = hn::IfThenElse(right, c11, c01);
+        c10 = hn::IfThenElse(left, c00, c10);
+        c11 = hn::IfThenElse(left, c01, c11);
+        return;
+    }
+    const auto u0 = hn::Min(hn::Max(u, zero), lastU);
+    const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
+    c00 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u0));
+    c10 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u1));
+    c01 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u0));
+    c11 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u1));
+}
+
 void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
                    uint32_t* out, int count) {
     const D32 d32;
     const DI32 di;
     const size_t n = hn::Lanes(d32);
-    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
-    const auto zero = hn::Zero(di);
-    const auto width = hn::Set(di, level.width);
-    const auto one = hn::Set(di, 1);
-    const bool pairs = level.width >= 2;
-    const auto lastPair = hn::Set(di, level.width - 2);
-    auto vector = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) {
-        if (!linear) {
-            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
-            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
-            return hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
-        }
-        // The position less half a texel, rounded to 1/256 texel.
-        const auto bias = hn::Set(di, 0x80 - 0x8000);
-        const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
-        const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
-        const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
-        const auto u0 = hn::Min(hn::Max(u, zero), lastU);
-        const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
-        const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
-        const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
-        const V32 fu = hn::BitCast(d32, hn::And(pu, hn::Set(di, 0xFF)));
-        const V32 fv = hn::BitCast(d32, hn::And(pv, hn::Set(di, 0xFF)));
-        if (pairs) {
-            // Each row's two texels in one 64-bit gather, from the pair starting at u
-            // clamped to [0, width - 2]; left of the texture both are the pair's first
-            // texel, right of it both its second.
-            const auto start = hn::Min(hn::Max(u, zero), lastPair);
-            V32 c00, c10, c01, c11;
-            Pairs(level.texels, hn::Add(row0, start), c00, c10);
-            Pairs(level.texels, hn::Add(row1, start), c01, c11);
-            const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
-            const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
-            c00 = hn::IfThenElse(right, c10, c00);
-            c01 = hn::IfThenElse(right, c11, c01);
-            c10 = hn::IfThenElse(left, c00, c10);
-            c11 = hn::IfThenElse(left, c01, c11);
-            return Bilinear(c00, c10, c01, c11, fu, fv);
-        }
-        return Bilinear(hn::GatherIndex(d32, level.texels, hn::Add(row0, u0)),
-                        hn::GatherIndex(d32, level.texels, hn::Add(row0, u1)),
-                        hn::GatherIndex(d32, level.texels, hn::Add(row1, u0)),
-                        hn::GatherIndex(d32, level.texels, hn::Add(row1, u1)), fu, fv);
+    auto vector = [&](VI32 sv, VI32 tv) kInlineLambda {
+        if (!linear) return PointTexel(level, sv, tv);
+        VI32 u, v;
+        V32 fu, fv, c00, c10, c01, c11;
+        BilinearPosition(sv, tv, u, v, fu, fv);
+        ClampedTexels(level, u, v, c00, c10, c01, c11);
+        return Bilinear(c00, c10, c01, c11, fu, fv);
     };
     const size_t total = static_cast<size_t>(count);
     size_t i = 0;
@@ -533,14 +558,7 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
     const DI32 di;
     const size_t n = hn::Lanes(d32);
     const size_t bpp = r565 ? 2 : 4;
-    const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
-    const auto zero = hn::Zero(di);
     const auto width = hn::Set(di, level.width);
-    const auto one = hn::Set(di, 1);
-    const auto lastPair = hn::Set(di, level.width - 2);
-    const auto bias = hn::Set(di, 0x80 - 0x8000);
-    const auto low8 = hn::Set(di, 0xFF);
-    const bool pairs = level.width >= 2;
     // Unsigned: a negative index is beyond too.
     const V32 lastStartU = hn::Set(d32, static_cast<uint32_t>(level.width - 2));
     const V32 lastStartV = hn::Set(d32, static_cast<uint32_t>(level.height - 2));
@@ -552,21 +570,16 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
     const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
     const V32 index = hn::Iota(d32, 0);
 
-    auto fragment = [&](hn::Vec<DI32> sv, hn::Vec<DI32> tv) kInlineLambda {
+    auto fragment = [&](VI32 sv, VI32 tv) kInlineLambda {
         V16 even, odd;
         if constexpr (!linear) {
-            const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(sv), zero), lastU);
-            const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(tv), zero), lastV);
-            const V32 texel = hn::GatherIndex(d32, level.texels, hn::Add(hn::Mul(iv, width), iu));
+            const V32 texel = PointTexel(level, sv, tv);
             even = EvenChannels(texel);
             odd = OddChannels(texel);
         } else {
-            const auto pu = hn::ShiftRight<8>(hn::Add(sv, bias));
-            const auto pv = hn::ShiftRight<8>(hn::Add(tv, bias));
-            const auto u = hn::ShiftRight<8>(pu), v = hn::ShiftRight<8>(pv);
-            const V32 fu = hn::BitCast(d32, hn::And(pu, low8));
-            const V32 fv = hn::BitCast(d32, hn::And(pv, low8));
-            V32 c00, c10, c01, c11;
+            VI32 u, v;
+            V32 fu, fv, c00, c10, c01, c11;
+            BilinearPosition(sv, tv, u, v, fu, fv);
             const auto beyond = hn::Or(hn::Gt(hn::BitCast(d32, u), lastStartU),
                                        hn::Gt(hn::BitCast(d32, v), lastStartV));
             if (mayBeInside && hn::AllFalse(d32, beyond)) {
@@ -574,26 +587,7 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
                 Pairs(level.texels, row0, c00, c10);
                 Pairs(level.texels, hn::Add(row0, width), c01, c11);
             } else {
-                const auto row0 = hn::Mul(hn::Min(hn::Max(v, zero), lastV), width);
-                const auto row1 = hn::Mul(hn::Min(hn::Max(hn::Add(v, one), zero), lastV), width);
-                if (pairs) {
-                    const auto start = hn::Min(hn::Max(u, zero), lastPair);
-                    Pairs(level.texels, hn::Add(row0, start), c00, c10);
-                    Pairs(level.texels, hn::Add(row1, start), c01, c11);
-                    const auto left = hn::RebindMask(d32, hn::Lt(u, zero));
-                    const auto right = hn::RebindMask(d32, hn::Gt(u, lastPair));
-                    c00 = hn::IfThenElse(right, c10, c00);
-                    c01 = hn::IfThenElse(right, c11, c01);
-                    c10 = hn::IfThenElse(left, c00, c10);
-                    c11 = hn::IfThenElse(left, c01, c11);
-                } else {
-                    const auto u0 = hn::Min(hn::Max(u, zero), lastU);
-                    const auto u1 = hn::Min(hn::Max(hn::Add(u, one), zero), lastU);
-                    c00 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u0));
-                    c10 = hn::GatherIndex(d32, level.texels, hn::Add(row0, u1));
-                    c01 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u0));
-                    c11 = hn::GatherIndex(d32, level.texels, hn::Add(row1, u1));
-                }
+                ClampedTexels(level, u, v, c00, c10, c01, c11);
             }
             BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
         }
