@@ -189,6 +189,22 @@ HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, V32 keep, size_t rest
     }
 }
 
+// BlendVector for a blend kind known at run time: the fused row kernels take it so, which keeps
+// one copy of their sampling code per format instead of one per kind (the branch is the same
+// for every vector of a draw).
+template <bool r565>
+HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V32 src, V32 mask, V32 keep,
+                              size_t rest) {
+    switch (kind) {
+        case BlendKind::Additive:
+            return BlendVector<BlendKind::Additive, r565>(p, src, mask, keep, rest);
+        case BlendKind::AlphaBlend:
+            return BlendVector<BlendKind::AlphaBlend, r565>(p, src, mask, keep, rest);
+        default:
+            return BlendVector<BlendKind::Replace, r565>(p, src, mask, keep, rest);
+    }
+}
+
 template <BlendKind kind, bool r565>
 void BlendRun(const Target& t, const uint32_t* fragments, bool constant) {
     const D32 d32;
@@ -512,7 +528,7 @@ HWY_INLINE hn::Vec<D> LoadPadded(D d, const T* p, size_t rest, T pad) {
 // A row of samples modulated by `diffuse` (unless it is opaque white) and blended into the
 // target, a vector at a time. `sample(i, rest, even, odd)` gives the samples of pixels
 // i .. i + rest - 1 (rest at most a vector) as blue and red, green and alpha in 16-bit lanes.
-template <BlendKind kind, bool r565, class Sample>
+template <bool r565, class Sample>
 HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& sample) {
     const D32 d32;
     const size_t n = hn::Lanes(d32);
@@ -534,16 +550,17 @@ HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& s
     const size_t count = static_cast<size_t>(target.count);
     size_t i = 0;
     for (; i + n <= count; i += n)
-        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(i, n), mask, keep, n);
+        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, n), mask, keep, n);
     if (i == count) return;
     const size_t rest = count - i;
     if constexpr (kMaskedTails) {
-        BlendVector<kind, r565>(target.pixels + i * bpp, fragment(i, rest), mask, keep, rest);
+        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, rest), mask, keep,
+                            rest);
         return;
     }
     HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
     std::memcpy(row, target.pixels + i * bpp, rest * bpp);
-    BlendVector<kind, r565>(row, fragment(i, rest), mask, keep, n);
+    BlendVectorOf<r565>(target.kind, row, fragment(i, rest), mask, keep, n);
     std::memcpy(target.pixels + i * bpp, row, rest * bpp);
 }
 
@@ -551,7 +568,7 @@ HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& s
 // lane table and step a vector at a time in registers; a vector that straddles the parts takes
 // its lanes from both. The second part's values are started the vector before its first pixel
 // (stepped back by its offset in that vector) so that they stay aligned with the vectors.
-template <BlendKind kind, bool r565, bool linear>
+template <bool r565, bool linear>
 void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffuse,
                        const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
     const D32 d32;
@@ -667,11 +684,11 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
             const size_t rest = total - i < n ? total - i : n;
             uint8_t* p = row.pixels + i * bpp;
             if (kMaskedTails || rest == n) {
-                BlendVector<kind, r565>(p, fragment(sv, tv), mask, keep, rest);
+                BlendVectorOf<r565>(target.kind, p, fragment(sv, tv), mask, keep, rest);
             } else {
                 HWY_ALIGN uint8_t scratch[hn::MaxLanes(d32) * 4] = {};
                 std::memcpy(scratch, p, rest * bpp);
-                BlendVector<kind, r565>(scratch, fragment(sv, tv), mask, keep, n);
+                BlendVectorOf<r565>(target.kind, scratch, fragment(sv, tv), mask, keep, n);
                 std::memcpy(p, scratch, rest * bpp);
             }
             if (i + n < split) {
@@ -686,13 +703,13 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
     }
 }
 
-template <BlendKind kind, bool r565>
+template <bool r565>
 void DrawAffineRowsIn(const Target& target, const Level& level, bool linear, uint32_t diffuse,
                       const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
     if (linear)
-        DrawAffineRowsRun<kind, r565, true>(target, level, diffuse, steps, rows, count);
+        DrawAffineRowsRun<r565, true>(target, level, diffuse, steps, rows, count);
     else
-        DrawAffineRowsRun<kind, r565, false>(target, level, diffuse, steps, rows, count);
+        DrawAffineRowsRun<r565, false>(target, level, diffuse, steps, rows, count);
 }
 
 void DrawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
@@ -701,30 +718,16 @@ void DrawAffineRows(const Target& target, const Level& level, bool linear, uint3
         reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
         return;
     }
-    const bool r565 = target.r565;
-    switch (target.kind) {
-        case BlendKind::Additive:
-            return r565 ? DrawAffineRowsIn<BlendKind::Additive, true>(target, level, linear,
-                                                                      diffuse, steps, rows, count)
-                        : DrawAffineRowsIn<BlendKind::Additive, false>(target, level, linear,
-                                                                       diffuse, steps, rows, count);
-        case BlendKind::AlphaBlend:
-            return r565 ? DrawAffineRowsIn<BlendKind::AlphaBlend, true>(target, level, linear,
-                                                                        diffuse, steps, rows, count)
-                        : DrawAffineRowsIn<BlendKind::AlphaBlend, false>(
-                              target, level, linear, diffuse, steps, rows, count);
-        default:
-            return r565 ? DrawAffineRowsIn<BlendKind::Replace, true>(target, level, linear, diffuse,
-                                                                     steps, rows, count)
-                        : DrawAffineRowsIn<BlendKind::Replace, false>(target, level, linear,
-                                                                      diffuse, steps, rows, count);
-    }
+    if (target.r565)
+        DrawAffineRowsIn<true>(target, level, linear, diffuse, steps, rows, count);
+    else
+        DrawAffineRowsIn<false>(target, level, linear, diffuse, steps, rows, count);
 }
 
 // A rectangle's rows from its column taps. Where the columns a row reads fit in one vector,
 // each texel row is loaded once and the texels are picked by lane permutes; elsewhere they
 // are gathered.
-template <BlendKind kind, bool r565, bool table>
+template <bool r565, bool table>
 void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
                  const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
     const D32 d32;
@@ -762,39 +765,25 @@ void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, c
             }
             BilinearHalves(c00, c10, c01, c11, fu, fvv, even, odd);
         };
-        ShadeRow<kind, r565>(row, diffuse, sample);
+        ShadeRow<r565>(row, diffuse, sample);
     }
 }
 
-template <BlendKind kind, bool r565>
+template <bool r565>
 void DrawTapsIn(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
                 const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
     if (last - first < static_cast<int32_t>(hn::Lanes(D32())))
-        DrawTapsRun<kind, r565, true>(target, rows, i0, i1, f, first, last, diffuse);
+        DrawTapsRun<r565, true>(target, rows, i0, i1, f, first, last, diffuse);
     else
-        DrawTapsRun<kind, r565, false>(target, rows, i0, i1, f, first, last, diffuse);
+        DrawTapsRun<r565, false>(target, rows, i0, i1, f, first, last, diffuse);
 }
 
 void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
               const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
-    const bool r565 = target.r565;
-    switch (target.kind) {
-        case BlendKind::Additive:
-            return r565 ? DrawTapsIn<BlendKind::Additive, true>(target, rows, i0, i1, f, first,
-                                                                last, diffuse)
-                        : DrawTapsIn<BlendKind::Additive, false>(target, rows, i0, i1, f, first,
-                                                                 last, diffuse);
-        case BlendKind::AlphaBlend:
-            return r565 ? DrawTapsIn<BlendKind::AlphaBlend, true>(target, rows, i0, i1, f, first,
-                                                                  last, diffuse)
-                        : DrawTapsIn<BlendKind::AlphaBlend, false>(target, rows, i0, i1, f, first,
-                                                                   last, diffuse);
-        default:
-            return r565 ? DrawTapsIn<BlendKind::Replace, true>(target, rows, i0, i1, f, first, last,
-                                                               diffuse)
-                        : DrawTapsIn<BlendKind::Replace, false>(target, rows, i0, i1, f, first,
-                                                                last, diffuse);
-    }
+    if (target.r565)
+        DrawTapsIn<true>(target, rows, i0, i1, f, first, last, diffuse);
+    else
+        DrawTapsIn<false>(target, rows, i0, i1, f, first, last, diffuse);
 }
 
 void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
