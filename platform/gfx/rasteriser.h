@@ -89,9 +89,9 @@ class Rasteriser {
         span::TriangleSource src;
         rows::LaneSteps lanes[2];  // s and t, when src.lanes points here
         // With lanes ready, rows asked for in order (rowMin, rowMin + 1, ...) are walked: each
-        // edge's bound and s and t at colMin are stepped exactly from one row to the next
-        // instead of divided anew, and s and t moved along the row from the previous row's
-        // left end to this one's. `walkRow` is the row the walk stands at.
+        // edge's bound, and s and t at the previous row's left end, are stepped exactly from one
+        // row to the next instead of divided anew; s and t then move along the row to this
+        // one's left end. `walkRow` is the row the walk stands at.
         struct EdgeWalk {
             ExactValue bound;  // floor(c / |stepX|), c the edge function at column 0
             ExactStep step;
