@@ -220,6 +220,9 @@ void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
 const char* implementation() {
     return "scalar";
 }
+void forEachImplementation(void (*body)(void* context), void* context) {
+    body(context);
+}
 
 #endif
 

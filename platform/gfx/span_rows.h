@@ -104,6 +104,15 @@ void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count);
 
 // The instruction set in use ("scalar" when the reference is forced), for benchmarks.
 const char* implementation();
+// For tests: runs `body` once for each instruction set compiled in that this processor has,
+// with the row operations dispatched to it (and named by implementation()), then returns to
+// the best one. Once, as it is, where the reference is forced.
+void forEachImplementation(void (*body)(void* context), void* context);
+template <class Body>
+void forEachImplementation(const Body& body) {
+    forEachImplementation([](void* c) { (*static_cast<const Body*>(c))(); },
+                          const_cast<Body*>(&body));
+}
 
 namespace reference {
 void blendFragments(const Target& target, const uint32_t* fragments);

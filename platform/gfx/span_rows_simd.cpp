@@ -980,6 +980,15 @@ void drawAffineRows(const Target& target, const Level& level, bool linear, uint3
         HWY_DYNAMIC_DISPATCH(DrawAffineRows)(target, level, linear, diffuse, steps, rows, count);
 }
 
+void forEachImplementation(void (*body)(void* context), void* context) {
+    const int64_t usable = hwy::SupportedTargets() & HWY_TARGETS;
+    for (int64_t left = usable; left != 0; left &= left - 1) {
+        hwy::SetSupportedTargetsForTest(left & -left);
+        body(context);
+    }
+    hwy::SetSupportedTargetsForTest(0);
+}
+
 const char* implementation() {
     // The best target compiled here that the processor supports: the lowest bit is the best.
     const int64_t usable = hwy::SupportedTargets() & HWY_TARGETS;
