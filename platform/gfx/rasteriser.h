@@ -10,7 +10,6 @@
 // triangles, or the rectangle road, computes them. Interpolation is affine in screen space
 // (1/w is not used). Vertices beyond +-16384 pixels drop their triangle.
 
-#include <climits>
 #include <cstdint>
 #include <vector>
 

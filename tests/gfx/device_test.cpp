@@ -2,6 +2,8 @@
 // objects live, scenes, and state blocks that record, capture and apply settings.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "gfx/gfx_fixture.h"
 #include "platform/gfx/state_block.h"
 
@@ -156,6 +158,20 @@ TEST_F(DeviceTest, StateBlockRecordsCapturesAndAppliesOnlyItsSettings) {
     EXPECT_EQ(device->reset(p), plat::kOk);
 }
 
+// One setting of each kind a state block holds, as the device reports them.
+struct Reading {
+    uint32_t render, stage, sampler, fvf;
+    Texture* texture;
+    float view;
+    uint32_t viewportX;
+    bool operator==(const Reading&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Reading& r) {
+        return out << "render " << r.render << ", stage " << r.stage << ", sampler " << r.sampler
+                   << ", fvf " << r.fvf << ", texture " << r.texture << ", view " << r.view
+                   << ", viewport x " << r.viewportX;
+    }
+};
+
 // Every kind of setting a block can hold, on stages other than the first and next to settings
 // it does not hold: recorded without changing the device, applied, captured, applied again.
 TEST_F(DeviceTest, StateBlockHoldsEveryKindOfSettingAndOnlyThose) {
@@ -177,12 +193,6 @@ TEST_F(DeviceTest, StateBlockHoldsEveryKindOfSettingAndOnlyThose) {
     StateBlock* block = nullptr;
     ASSERT_EQ(device->endStateBlock(&block), plat::kOk);
 
-    struct Reading {
-        uint32_t render, stage, sampler, fvf;
-        Texture* texture;
-        float view;
-        uint32_t viewportX;
-    };
     const auto read = [&] {
         Reading r{};
         device->getRenderState(RenderState::NPatchSegments, r.render);
@@ -223,20 +233,14 @@ TEST_F(DeviceTest, StateBlockHoldsEveryKindOfSettingAndOnlyThose) {
         EXPECT_EQ(v, value);
     };
 
-    Reading r = read();
+    const Reading r = read();
     EXPECT_NE(r.render, 7u);
     EXPECT_EQ(r.texture, nullptr) << "recording must not change the device";
 
     setNeighbours(11);
     ASSERT_EQ(block->apply(), plat::kOk);
-    r = read();
-    EXPECT_EQ(r.render, 7u);
-    EXPECT_EQ(r.stage, textureArg::Diffuse);
-    EXPECT_EQ(r.sampler, filter::Linear);
-    EXPECT_EQ(r.fvf, fvf::Xyz | fvf::Diffuse);
-    EXPECT_EQ(r.texture, recorded);
-    EXPECT_EQ(r.view, 5.0f);
-    EXPECT_EQ(r.viewportX, 1u);
+    EXPECT_EQ(read(), (Reading{7u, textureArg::Diffuse, filter::Linear, fvf::Xyz | fvf::Diffuse,
+                               recorded, 5.0f, 1u}));
     expectNeighbours(11);
 
     // Capture the device's values of the same settings, change them, apply the captured ones.
@@ -258,14 +262,8 @@ TEST_F(DeviceTest, StateBlockHoldsEveryKindOfSettingAndOnlyThose) {
     device->setFvf(0);
     setNeighbours(12);
     ASSERT_EQ(block->apply(), plat::kOk);
-    r = read();
-    EXPECT_EQ(r.render, 8u);
-    EXPECT_EQ(r.stage, textureArg::Texture);
-    EXPECT_EQ(r.sampler, filter::Point);
-    EXPECT_EQ(r.fvf, fvf::XyzRhw);
-    EXPECT_EQ(r.texture, other);
-    EXPECT_EQ(r.view, 6.0f);
-    EXPECT_EQ(r.viewportX, 3u);
+    EXPECT_EQ(read(),
+              (Reading{8u, textureArg::Texture, filter::Point, fvf::XyzRhw, other, 6.0f, 3u}));
     expectNeighbours(12);
 
     device->setTexture(2, nullptr);
