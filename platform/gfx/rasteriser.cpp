@@ -22,6 +22,10 @@ bool Rasteriser::resize(uint32_t width, uint32_t height, Format format) {
     const uint32_t bpp = format == Format::R5G6B5 ? 2 : 4;
     try {
         pixels_.assign(static_cast<size_t>(width) * height * bpp, 0);
+        // Black with the unused byte set, as every write leaves it: a pixel skipped because
+        // a draw would write back what it read is then the same as a pixel drawn.
+        if (format != Format::R5G6B5)
+            for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0xFF;
         columnTap_.assign(width, Tap{});
         rowColumns_.assign(width, 0);
         rowTap_.assign(height, Tap{});
@@ -79,11 +83,24 @@ Wide absWide(Wide v) {
     return v < 0 ? -v : v;
 }
 
+// The texels a triangle's taps can read (before addressing): its samples' s lie between its
+// vertices' least and greatest s, and their taps from floor(s - 0.5) (bilinear) to floor(s) + 1.
+void widenWindow(const Rasteriser::Snapped* const* v, TexelWindow& w) {
+    for (int i = 0; i < 3; ++i) {
+        const int64_t s = v[i]->attr[0], t = v[i]->attr[1];
+        w.u0 = static_cast<int32_t>(std::min<int64_t>(w.u0, floorDiv64(s - 0x7F80, 65536)));
+        w.v0 = static_cast<int32_t>(std::min<int64_t>(w.v0, floorDiv64(t - 0x7F80, 65536)));
+        w.u1 = static_cast<int32_t>(std::max<int64_t>(w.u1, floorDiv64(s, 65536) + 1));
+        w.v1 = static_cast<int32_t>(std::max<int64_t>(w.v1, floorDiv64(t, 65536) + 1));
+    }
+}
+
 }  // namespace
 
 void Rasteriser::prepare(const PipelineState& state) {
     const Texture* texture = state.textures[0];
     sampler_.texels = texture ? texture->samplePixels() : nullptr;
+    textureVersion_ = texture && !texture->anyLocked() ? texture->contentVersion() : 0;
     if (sampler_.texels) {
         sampler_.width = static_cast<int32_t>(texture->width());
         sampler_.height = static_cast<int32_t>(texture->height());
@@ -282,6 +299,29 @@ void Rasteriser::startWalk(Triangle& tri) {
     tri.walkLeft = tri.colMin;
 }
 
+[[gnu::always_inline]] inline void Rasteriser::moveAlong(ExactValue& v,
+                                                         const rows::LaneSteps& lanes, int64_t dq,
+                                                         int64_t den, int64_t move) {
+    // Up to 16 pixels at a time from the lane table; its quotients are kept to 32 bits, and
+    // are below 16 apart from j dq, which restores them. Backwards, the same steps are taken
+    // off.
+    for (int64_t m = move < 0 ? -move : move; m > 0;) {
+        const int j = m < rows::LaneSteps::kMax ? static_cast<int>(m) : rows::LaneSteps::kMax;
+        const uint64_t jdq = static_cast<uint64_t>(dq) * static_cast<uint64_t>(j);
+        const uint64_t q = jdq + (static_cast<uint32_t>(lanes.q[j]) - static_cast<uint32_t>(jdq));
+        const int64_t r = lanes.r[j];
+        if (move > 0) {
+            v.step(ExactStep{static_cast<int64_t>(q), r}, den);
+        } else {
+            v.r -= r;
+            const uint64_t borrow = v.r < 0 ? 1 : 0;
+            v.r += den & -static_cast<int64_t>(borrow);
+            v.q = static_cast<int64_t>(static_cast<uint64_t>(v.q) - q - borrow);
+        }
+        m -= j;
+    }
+}
+
 bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
     left = tri.colMin;
     right = tri.colMax;
@@ -299,35 +339,20 @@ bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
             w.c += w.dc;
         }
     }
+    if (tri.clipped && left <= right) {
+        int64_t l, r;
+        tri.clip.row(tri.walkRow, l, r);
+        const int64_t whole = right - left + 1;
+        left = std::max(left, l);
+        right = std::min(right, r);
+        tri.skipped += whole - (left <= right ? right - left + 1 : 0);
+    }
     const int64_t area = tri.src.den;
     const bool in = left <= right;
     const int64_t move = in ? left - tri.walkLeft : 0;
     for (int k = 0; k < 2; ++k) {
         ExactValue v = tri.rowStart[k];  // in registers: no store read back at once
-        if (move != 0) {
-            // Along the row by `move` pixels, up to 16 at a time from the lane table; its
-            // quotients are kept to 32 bits, and are below 16 apart from j dq, which restores
-            // them. Backwards, the same steps are taken off.
-            const rows::LaneSteps& lanes = tri.lanes[k];
-            const uint64_t dq = static_cast<uint64_t>(tri.src.step[k].dq);
-            for (int64_t m = move < 0 ? -move : move; m > 0;) {
-                const int j =
-                    m < rows::LaneSteps::kMax ? static_cast<int>(m) : rows::LaneSteps::kMax;
-                const uint64_t jdq = dq * static_cast<uint64_t>(j);
-                const uint64_t q =
-                    jdq + (static_cast<uint32_t>(lanes.q[j]) - static_cast<uint32_t>(jdq));
-                const int64_t r = lanes.r[j];
-                if (move > 0) {
-                    v.step(ExactStep{static_cast<int64_t>(q), r}, area);
-                } else {
-                    v.r -= r;
-                    const uint64_t borrow = v.r < 0 ? 1 : 0;
-                    v.r += area & -static_cast<int64_t>(borrow);
-                    v.q = static_cast<int64_t>(static_cast<uint64_t>(v.q) - q - borrow);
-                }
-                m -= j;
-            }
-        }
+        if (move != 0) moveAlong(v, tri.lanes[k], tri.src.step[k].dq, area, move);
         if (in) tri.src.value[k] = v;
         v.step(tri.rowStep[k], area);
         tri.rowStart[k] = v;
@@ -414,23 +439,50 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
     const int64_t rowMax = std::max(first.rowMax, last.rowMax);
     rows::AffineRow* out = affineRows_.data();
     int n = 0;
+    // Where only some texels can change the target, each row is walked only over the columns
+    // whose samples can read one of them (the walk stays exact: each row's first values are
+    // stepped to its first column as before). Triangles with the same mapping (a sprite's two)
+    // share their bounds, so runs that met still meet.
+    TexelWindow window{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int i = 0; i < count; ++i) widenWindow(tris[i].v, window);
+    TexelSupport support;
+    if (supportIn(window, support)) {
+        for (int i = 0; i < count; ++i) {
+            Triangle& tri = tris[i];
+            tri.clipped = true;
+            if (i > 0 && sameMapping(tris[0], tri)) {
+                tri.clip = tris[0].clip;
+                continue;
+            }
+            const double scale = 1.0 / (static_cast<double>(tri.src.den) * 256.0);
+            double st[2][3];
+            for (int k = 0; k < 2; ++k) {
+                st[k][1] = static_cast<double>(tri.gx[k]) * scale;
+                st[k][2] = static_cast<double>(tri.gy[k]) * scale;
+                st[k][0] = static_cast<double>(tri.v[0]->attr[k]) / 65536.0 -
+                           st[k][1] * (static_cast<double>(tri.v[0]->x) / 256.0) -
+                           st[k][2] * (static_cast<double>(tri.v[0]->y) / 256.0);
+            }
+            tri.clip.setUp(st[0], st[1], support);
+        }
+    }
     // A run of triangle a from x0 to x1, joined to triangle b's run from `split` on.
     auto add = [&](int a, int b, int64_t y, int64_t x0, int64_t x1, int64_t split) {
+        const ExactValue* va = tris[a].src.value;
+        const ExactValue* vb = tris[b].src.value;
         rows::AffineRow& row = out[n++];
         row.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * bpp;
         row.count = static_cast<int32_t>(x1 - x0 + 1);
         row.split = static_cast<int32_t>(split - x0);
         row.first = a;
-        const TriangleSource& sa = tris[a].src;
-        const TriangleSource& sb = tris[b].src;
-        row.sq[0] = static_cast<int32_t>(sa.value[0].q);
-        row.sr[0] = static_cast<uint32_t>(sa.value[0].r);
-        row.tq[0] = static_cast<int32_t>(sa.value[1].q);
-        row.tr[0] = static_cast<uint32_t>(sa.value[1].r);
-        row.sq[1] = static_cast<int32_t>(sb.value[0].q);
-        row.sr[1] = static_cast<uint32_t>(sb.value[0].r);
-        row.tq[1] = static_cast<int32_t>(sb.value[1].q);
-        row.tr[1] = static_cast<uint32_t>(sb.value[1].r);
+        row.sq[0] = static_cast<int32_t>(va[0].q);
+        row.sr[0] = static_cast<uint32_t>(va[0].r);
+        row.tq[0] = static_cast<int32_t>(va[1].q);
+        row.tr[0] = static_cast<uint32_t>(va[1].r);
+        row.sq[1] = static_cast<int32_t>(vb[0].q);
+        row.sr[1] = static_cast<uint32_t>(vb[0].r);
+        row.tq[1] = static_cast<int32_t>(vb[1].q);
+        row.tr[1] = static_cast<uint32_t>(vb[1].r);
     };
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         int64_t l[2] = {0, 0}, r[2] = {-1, -1};
@@ -445,11 +497,24 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
         for (int i = 0; i < count; ++i)
             if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
     }
+    for (int i = 0; i < count; ++i) pixelsSkipped_ += static_cast<uint64_t>(tris[i].skipped);
     const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},
                                                 {&last.lanes[0], &last.lanes[1]}};
     // The target gives the blend kind, format and mask; each row gives its own pixels.
     rows::drawAffineRows(rowTarget(0, 0, 0), {sampler_.texels, sampler_.width, sampler_.height},
                          first.linear, first.src.diffuse(), steps, out, n);
+}
+
+bool Rasteriser::sameMapping(const Triangle& a, const Triangle& b) {
+    // Equal gradients (as fractions over each area) and a shared vertex with equal values.
+    for (int k = 0; k < 2; ++k)
+        if (a.gx[k] * b.src.den != b.gx[k] * a.src.den ||
+            a.gy[k] * b.src.den != b.gy[k] * a.src.den)
+            return false;
+    for (const Snapped* p : a.v)
+        for (const Snapped* q : b.v)
+            if (p == q) return true;
+    return false;
 }
 
 void Rasteriser::prepareLanes(Triangle& tri) {
@@ -501,10 +566,10 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     const int64_t tt = aTop ? a.attr[1] : c.attr[1], tb = aTop ? c.attr[1] : a.attr[1];
 
     // Left and top edges hold their centres, right and bottom ones do not.
-    const int64_t colMin = std::max<int64_t>(ceilDiv64(xl, 256), clipLeft_);
-    const int64_t colMax = std::min<int64_t>(ceilDiv64(xr, 256) - 1, clipRight_ - 1);
-    const int64_t rowMin = std::max<int64_t>(ceilDiv64(yt, 256), clipTop_);
-    const int64_t rowMax = std::min<int64_t>(ceilDiv64(yb, 256) - 1, clipBottom_ - 1);
+    int64_t colMin = std::max<int64_t>(ceilDiv64(xl, 256), clipLeft_);
+    int64_t colMax = std::min<int64_t>(ceilDiv64(xr, 256) - 1, clipRight_ - 1);
+    int64_t rowMin = std::max<int64_t>(ceilDiv64(yt, 256), clipTop_);
+    int64_t rowMax = std::min<int64_t>(ceilDiv64(yb, 256) - 1, clipBottom_ - 1);
     if (colMin > colMax || rowMin > rowMax) return true;
 
     const int64_t w = xr - xl, h = yb - yt;
@@ -518,6 +583,12 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     const ExactStep sStep = exactStep(static_cast<Wide>(sr - sl) * 256, w);
     for (int64_t px = colMin; px <= colMax; ++px, s.step(sStep, w))
         columnTap_[px] = sampler_.tapU(s.q, linear);
+    ExactValue t =
+        exactValue(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (rowMin * 256 - yt), h);
+    const ExactStep tStep = exactStep(static_cast<Wide>(tb - tt) * 256, h);
+    for (int64_t py = rowMin; py <= rowMax; ++py, t.step(tStep, h))
+        rowTap_[py] = sampler_.tapV(t.q, linear);
+    if (!trimRectangle(v, colMin, colMax, rowMin, rowMax)) return true;
     // Where columns share texels (a stretched picture), each row blends every texel column it
     // reads once, vertically, instead of once per pixel.
     int32_t first = INT32_MAX, last = INT32_MIN;
@@ -535,11 +606,6 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         columnI1_[px] = u.i1;
         columnF_[px] = static_cast<int32_t>(u.f);
     }
-    ExactValue t =
-        exactValue(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (rowMin * 256 - yt), h);
-    const ExactStep tStep = exactStep(static_cast<Wide>(tb - tt) * 256, h);
-    for (int64_t py = rowMin; py <= rowMax; ++py, t.step(tStep, h))
-        rowTap_[py] = sampler_.tapV(t.q, linear);
     if (rowsApply() && drawSolid(colMin, colMax, rowMin, rowMax, first, last, beyond, a.diffuse)) {
         ++solidRectangles_;
         return true;
@@ -610,6 +676,54 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
     }
     if (copiedAll) ++texelCopies_;
     return true;
+}
+
+bool Rasteriser::supportIn(const TexelWindow& window, TexelSupport& out) {
+    // Samples of null texels come out null through texture x diffuse, and a null fragment
+    // leaves the pixel as it was: an additive one adds nothing, an alpha-blended one of alpha
+    // zero keeps it (and in R5G6B5 a pixel widened and narrowed again is itself).
+    uint32_t nullMask;
+    if (ops_.blendKind == BlendKind::Additive)
+        nullMask = ops_.writeMask & 0x00FFFFFFu;
+    else if (ops_.blendKind == BlendKind::AlphaBlend)
+        nullMask = 0xFF000000u;
+    else
+        return false;
+    if (!rowsApply() || !ops_.modulateBoth || !ops_.usesTexture || !sampler_.texels ||
+        textureVersion_ == 0)
+        return false;
+    if (window.u0 < 0 || window.v0 < 0 || window.u1 >= sampler_.width ||
+        window.v1 >= sampler_.height)
+        return false;
+    return supports_.find(sampler_.texels, sampler_.width, textureVersion_, nullMask, window, out);
+}
+
+bool Rasteriser::trimRectangle(const Snapped* v, int64_t& colMin, int64_t& colMax, int64_t& rowMin,
+                               int64_t& rowMax) {
+    // The window comes from the corners' coordinates (the same for every draw of a sprite,
+    // wherever it stands) and is used only where it lies inside the texture, so the taps are
+    // the texel indices themselves: a column (row) whose two taps lie outside the support on
+    // its axis reads only texels that change nothing.
+    TexelWindow window{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    const Snapped* corners[2][3] = {{&v[0], &v[1], &v[2]}, {&v[0], &v[2], &v[3]}};
+    widenWindow(corners[0], window);
+    widenWindow(corners[1], window);
+    TexelSupport support;
+    if (!supportIn(window, support)) return true;
+    const int64_t before = (colMax - colMin + 1) * (rowMax - rowMin + 1);
+    auto outside = [](const Tap& tap, int32_t lo, int32_t hi) {
+        return (tap.i0 < lo || tap.i0 > hi) && (tap.i1 < lo || tap.i1 > hi);
+    };
+    if (!support.empty) {
+        while (colMin <= colMax && outside(columnTap_[colMin], support.u0, support.u1)) ++colMin;
+        while (colMax >= colMin && outside(columnTap_[colMax], support.u0, support.u1)) --colMax;
+        while (rowMin <= rowMax && outside(rowTap_[rowMin], support.v0, support.v1)) ++rowMin;
+        while (rowMax >= rowMin && outside(rowTap_[rowMax], support.v0, support.v1)) --rowMax;
+    }
+    const bool left = !support.empty && colMin <= colMax && rowMin <= rowMax;
+    pixelsSkipped_ +=
+        static_cast<uint64_t>(before - (left ? (colMax - colMin + 1) * (rowMax - rowMin + 1) : 0));
+    return left;
 }
 
 bool Rasteriser::drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64_t rowMax,

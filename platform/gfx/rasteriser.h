@@ -19,6 +19,7 @@
 #include "platform/gfx/sampler.h"
 #include "platform/gfx/span_loop.h"
 #include "platform/gfx/span_rows.h"
+#include "platform/gfx/texel_support.h"
 #include "platform/gfx/texture.h"
 
 namespace plat::gfx {
@@ -64,6 +65,9 @@ class Rasteriser {
     uint64_t rectanglesDrawn() const { return rectanglesDrawn_; }
     uint64_t solidRectangles() const { return solidRectangles_; }
     uint64_t texelCopies() const { return texelCopies_; }
+    // Pixels left undrawn because their samples could only read texels that leave the target
+    // as it was (texel_support.h).
+    uint64_t pixelsSkipped() const { return pixelsSkipped_; }
 
     // A vertex in fixed point: position in 1/256 pixel; attributes s, t (texel units,
     // 1/65536) and the diffuse channels a, r, g, b (1/256).
@@ -101,6 +105,11 @@ class Rasteriser {
         ExactValue rowStart[2];  // s and t at (walkLeft, walkRow)
         ExactStep rowStep[2];
         int64_t walkRow = INT64_MIN, walkLeft = 0;
+        // When `clipped`, the walk keeps to `clip`'s columns of each row: those whose samples
+        // can change the target (texel_support.h); `skipped` counts the pixels left out.
+        bool clipped = false;
+        SupportColumns clip;
+        int64_t skipped = 0;
     };
 
     bool snap(const ScreenVertex& v, Snapped& out) const;
@@ -111,6 +120,12 @@ class Rasteriser {
     // The same for the row the walk stands at, which it then leaves for the next.
     static bool walkSpan(Triangle& tri, int64_t& left, int64_t& right);
     static void startWalk(Triangle& tri);
+    // Whether two triangles map the screen to the texture the same way.
+    static bool sameMapping(const Triangle& a, const Triangle& b);
+    // An exact value moved `move` pixels along a row (either way), by a triangle's lane table
+    // for it, its step's quotient dq and its denominator.
+    static void moveAlong(ExactValue& v, const rows::LaneSteps& lanes, int64_t dq, int64_t den,
+                          int64_t move);
     void rasterise(const Snapped& a, const Snapped& b, const Snapped& c);
     void drawRows(Triangle& tri);
     // The quad (s0, s1, s2), (s0, s2, s3) row by row, the two runs of a row joined when they
@@ -126,6 +141,15 @@ class Rasteriser {
     // Samples, modulates and blends a row whose coordinates are in spanS_ and spanT_.
     void emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse);
     bool drawRectangle(const Snapped* v);
+    // The bounds of the texels in `window` (of the stage-0 texture, inside it) that can change
+    // the target: where blending, modulating and the texture say that samples of the others
+    // leave it as it was (texel_support.h). False when they do not, or the window is not worth
+    // scanning; then every pixel is drawn.
+    bool supportIn(const TexelWindow& window, TexelSupport& out);
+    // Shrinks a rectangle (corners v, taps in columnTap_ and rowTap_) to the columns and rows
+    // whose taps can read a texel that changes the target; false when none is left.
+    bool trimRectangle(const Snapped* v, int64_t& colMin, int64_t& colMax, int64_t& rowMin,
+                       int64_t& rowMax);
     // Bilinear or point sampling: the minification filter where texture coordinates change
     // by more than one texel per pixel, the magnification one otherwise.
     bool linearFor(bool minifies) const { return minifies ? linearMin_ : linearMag_; }
@@ -167,10 +191,13 @@ class Rasteriser {
     // The runs of a walked triangle or quad, two per row at most.
     std::vector<rows::AffineRow> affineRows_;
     uint64_t rectanglesDrawn_ = 0, solidRectangles_ = 0, texelCopies_ = 0;
+    uint64_t pixelsSkipped_ = 0;
+    TexelSupportCache supports_;
     bool fastPaths_ = true;
 
     // Settings taken by `prepare`.
     Sampler sampler_;
+    uint64_t textureVersion_ = 0;  // the stage-0 texture's content version; 0: none, or locked
     PixelOps ops_;
     bool linearMag_ = false, linearMin_ = false;
     uint32_t cull_ = cull::None;

@@ -1,5 +1,6 @@
 #include "platform/gfx/texture.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -27,7 +28,13 @@ Texture::~Texture() {
     device_->release();
 }
 
+void Texture::newVersion() {
+    static std::atomic<uint64_t> last{0};
+    version_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool Texture::allocate() {
+    newVersion();
     size_t total = 0;
     for (uint32_t level = 0; level < levelCount_; ++level) {
         offsets_[level] = static_cast<uint32_t>(total);
@@ -86,6 +93,7 @@ Result Texture::lockRect(uint32_t level, LockedRect& out, const Rect* rect, uint
             return kInvalidCall;
     }
     lockedMask_ |= 1u << level;
+    if (level == 0) newVersion();
     out.pitch = static_cast<int32_t>(levelPitch(level));
     out.bits = levelBits(level) + static_cast<size_t>(r.top) * levelPitch(level) +
                static_cast<size_t>(r.left) * bytesPerPixel(format_);
@@ -127,6 +135,7 @@ void Texture::copyLevelsFrom(const Texture& source) {
         std::memcpy(levelBits(level), source.storage_.data() + source.offsets_[level], bytes);
     }
     refreshSampleCopy();
+    newVersion();
 }
 
 }  // namespace plat::gfx

@@ -78,6 +78,9 @@ class Texture : public RefCounted {
     // Level 0 as 0xAARRGGBB texels, `width()` per row: what the sampler reads.
     const uint32_t* samplePixels() const;
     bool anyLocked() const { return lockedMask_ != 0; }
+    // Changes (to a value no texture has had) whenever level 0's texels may change: on
+    // creation, copy and lock (they change only while locked, when `anyLocked`). Never 0.
+    uint64_t contentVersion() const { return version_; }
     uint32_t levelWidth(uint32_t level) const;
     uint32_t levelHeight(uint32_t level) const;
     uint8_t* levelBits(uint32_t level) { return storage_.data() + offsets_[level]; }
@@ -97,12 +100,14 @@ class Texture : public RefCounted {
     // Rebuilds the 0xAARRGGBB copy of level 0 after its pixels changed (formats other than
     // A8R8G8B8 only).
     void refreshSampleCopy();
+    void newVersion();
 
     Device* device_;  // a reference is held
     uint32_t width_, height_, levelCount_, usage_;
     Format format_;
     Pool pool_;
     uint32_t lockedMask_ = 0;
+    uint64_t version_ = 0;
     uint32_t offsets_[kMaxLevels] = {};
     std::vector<uint8_t> storage_;
     std::vector<uint32_t> sampleCopy_;

@@ -3,9 +3,11 @@
 // whole pixels copied texel for texel, and rectangles that must take neither. Each case is
 // drawn both ways over the same busy background, and must take the road it names.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "draw_helpers.h"
@@ -127,6 +129,31 @@ ScreenVertex screenVertex(const TransformedVertex& v) {
     return ScreenVertex{v.x, v.y, v.z, v.rhw, v.diffuse, v.u, v.v};
 }
 
+void drawBoth(Rasteriser& fast, Rasteriser& general, const Quad& q) {
+    for (Rasteriser* r : {&fast, &general})
+        r->drawQuad(screenVertex(q.v[0]), screenVertex(q.v[1]), screenVertex(q.v[2]),
+                    screenVertex(q.v[3]));
+}
+
+// The first pixel where the two differ, as "x,y", or "" when none does.
+std::string firstDifference(const Rasteriser& a, const Rasteriser& b) {
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+// Turns a quad by `angle` about its centre.
+void turn(Quad& q, float angle) {
+    const float cx = q.v[0].x + (q.v[2].x - q.v[0].x) / 2,
+                cy = q.v[0].y + (q.v[2].y - q.v[0].y) / 2;
+    for (TransformedVertex& v : q.v) {
+        const float dx = v.x - cx, dy = v.y - cy;
+        v.x = cx + dx * std::cos(angle) - dy * std::sin(angle);
+        v.y = cy + dx * std::sin(angle) + dy * std::cos(angle);
+    }
+}
+
 TEST_F(FastPathTest, FastRoadsGiveTheGeneralRoadsPixels) {
     createDevice();
     texture_ = makeTexture(device, 8, 8, texel);
@@ -180,21 +207,121 @@ TEST_F(FastPathTest, TurnedSpritesGiveTheGeneralRoadsPixels) {
         const uint32_t colour = n % 2 ? 0xFFFFFFFFu : (0x40000000u + rng());
         Quad q = spriteQuad(x, y, left, top, right, bottom, 8, 8, colour, scale, scale);
         const float angle = uniform(0, 6.2832f);
-        const float cx = q.v[0].x + (q.v[2].x - q.v[0].x) / 2,
-                    cy = q.v[0].y + (q.v[2].y - q.v[0].y) / 2;
-        for (TransformedVertex& v : q.v) {
-            const float dx = v.x - cx, dy = v.y - cy;
-            v.x = cx + dx * std::cos(angle) - dy * std::sin(angle);
-            v.y = cy + dx * std::sin(angle) + dy * std::cos(angle);
-        }
-        for (Rasteriser* r : {&fast, &general})
-            r->drawQuad(screenVertex(q.v[0]), screenVertex(q.v[1]), screenVertex(q.v[2]),
-                        screenVertex(q.v[3]));
+        turn(q, angle);
+        drawBoth(fast, general, q);
         for (int py = 0; py < 240; ++py)
             for (int px = 0; px < 320; ++px)
                 ASSERT_EQ(fast.pixel(px, py), general.pixel(px, py))
                     << "case " << n << " scale " << scale << " angle " << angle << " at " << px
                     << "," << py;
+    }
+}
+
+// Pixels whose samples can read only texels that leave the target as it was (black under
+// additive blending, transparent under alpha blending) are skipped, not drawn. A sheet's cell
+// (whole or fractional texel edges) holds a few scattered texels that do change it, one of
+// them on the last column or row its taps reach, so the bounds around them are tight and a
+// bound a texel short loses pixels. The texels that change the target lack what the other
+// blend kind reads (transparent colours under additive, opaque black under alpha blending);
+// the null ones are transparent black, or carry what the other kind reads. Turned sprites
+// (the triangle walk), quads whose two triangles map differently, and stretched sprites (the
+// rectangle road), bilinear or point, tinted, with a write mask, and cells whose taps reach
+// beyond the sheet (drawn whole: clamping moves their taps), each against the general road.
+TEST_F(FastPathTest, SkipsOnlyPixelsThatChangeNothing) {
+    createDevice();
+    std::mt19937 rng(47);
+    auto uniform = [&](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(rng() % 100000) / 100000.0f;
+    };
+    uint64_t skippedTurned = 0, skippedStretched = 0;
+    for (int n = 0; n < 128; ++n) {
+        const bool additive = n % 2 == 1;
+        const BlendKind kind = additive ? BlendKind::Additive : BlendKind::AlphaBlend;
+        const bool fractional = n % 3 == 1;
+        float lo = 4 + (fractional ? uniform(0, 1) : 0), hi = 28 - (fractional ? uniform(0, 1) : 0);
+        if (n % 8 == 1) hi = 32 + uniform(0.7f, 2.5f);  // beyond the right and bottom
+        if (n % 8 == 4) lo = uniform(-2.5f, -0.7f);     // beyond the left and top
+        // The texels the taps reach, and one at their last column or row.
+        const int reachLo = std::max(0, static_cast<int>(std::floor(lo - 0.5f)));
+        const int reachHi = std::min(31, static_cast<int>(std::floor(hi + 0.5f)));
+        auto reach = [&] { return reachLo + static_cast<int>(rng() % (reachHi - reachLo + 1)); };
+        std::vector<uint32_t> sheet(32 * 32);
+        for (uint32_t& t : sheet)  // null
+            t = n % 4 == 1 || n % 4 == 2 ? 0 : rng() & (additive ? 0xFF000000u : 0x00FFFFFFu);
+        auto set = [&](int i, int j) {
+            sheet[j * 32 + i] =
+                additive ? (rng() & 0x00FFFFFFu) | 0x00010000u : (1 + rng() % 255) << 24;
+        };
+        for (int k = 0, count = 1 + static_cast<int>(rng() % 3); k < count; ++k)
+            set(reach(), reach());
+        if (n % 2)
+            set(reachHi, reach());
+        else
+            set(reach(), reachHi);
+        if (n % 8 == 1) set(31, 31);
+        if (n % 8 == 4) set(0, 0);
+        Texture* texture =
+            makeTexture(device, 32, 32, [&](uint32_t i, uint32_t j) { return sheet[j * 32 + i]; });
+        ASSERT_NE(texture, nullptr);
+        const bool turned = n % 4 < 2;
+        const uint32_t mask = n % 5 == 0 ? colorWrite::Green | colorWrite::Blue : colorWrite::All;
+        PipelineState state = spriteState(kind, address::Clamp, mask, texture);
+        if (n % 3 == 0) {
+            state.samplerStates[0][static_cast<int>(SamplerState::MagFilter)] = filter::Point;
+            state.samplerStates[0][static_cast<int>(SamplerState::MinFilter)] = filter::Point;
+        }
+        const Format format = n % 8 < 4 ? Format::X8R8G8B8 : Format::R5G6B5;
+        Rasteriser fast, general;
+        prepareBoth(fast, general, format, state);
+        const float sx = turned ? uniform(0.5f, 6) : uniform(0.3f, 5),
+                    sy = turned ? sx : uniform(0.3f, 5);
+        Quad q = spriteQuad(uniform(-30, 300), uniform(-30, 220), 4, 4, 28, 28, 32, 32,
+                            n % 3 ? 0xFFFFFFFFu : rng() | 0x20000000u, sx, sy);
+        for (int c = 0; c < 4; ++c) {  // corners (lo, lo), (lo, hi), (hi, hi), (hi, lo)
+            q.v[c].u = (c < 2 ? lo : hi) / 32;
+            q.v[c].v = (c == 0 || c == 3 ? lo : hi) / 32;
+        }
+        if (turned) turn(q, uniform(0, 6.2832f));
+        if (n % 8 == 2) {  // no longer a parallelogram
+            q.v[2].x += uniform(-20, 20);
+            q.v[2].y += uniform(-20, 20);
+        }
+        drawBoth(fast, general, q);
+        (turned ? skippedTurned : skippedStretched) += fast.pixelsSkipped();
+        EXPECT_EQ(general.pixelsSkipped(), 0u);
+        ASSERT_EQ(firstDifference(fast, general), "") << "case " << n;
+        plat::releaseRef(texture);
+    }
+    EXPECT_GT(skippedTurned, 0u);
+    EXPECT_GT(skippedStretched, 0u);
+}
+
+// A texture changed between two draws is scanned anew: a texel made to count after the first
+// draw is drawn by the second.
+TEST_F(FastPathTest, ChangedTextureIsScannedAgain) {
+    createDevice();
+    texture_ = makeTexture(
+        device, 16, 16, [](uint32_t i, uint32_t j) { return i == 4 && j == 4 ? 0xFFFFFFFFu : 0u; });
+    ASSERT_NE(texture_, nullptr);
+    for (const bool turned : {false, true}) {
+        const PipelineState state =
+            spriteState(BlendKind::Additive, address::Clamp, colorWrite::All, texture_);
+        Rasteriser fast, general;
+        prepareBoth(fast, general, Format::X8R8G8B8, state);
+        Quad q = spriteQuad(40, 40, 2, 2, 14, 14, 16, 16, 0xFFFFFFFFu, 4, 4);
+        if (turned) turn(q, 0.5f);
+        drawBoth(fast, general, q);
+        LockedRect r;
+        ASSERT_EQ(texture_->lockRect(0, r, nullptr, 0), plat::kOk);
+        const uint32_t lit = 0xFF80FF80u;
+        std::memcpy(static_cast<uint8_t*>(r.bits) + 11 * r.pitch + 11 * 4, &lit, 4);
+        ASSERT_EQ(texture_->unlockRect(0), plat::kOk);
+        for (Rasteriser* ras : {&fast, &general}) ras->prepare(state);
+        drawBoth(fast, general, q);
+        EXPECT_EQ(firstDifference(fast, general), "") << (turned ? "turned" : "stretched");
+        ASSERT_EQ(texture_->lockRect(0, r, nullptr, 0), plat::kOk);  // as it was
+        std::memset(static_cast<uint8_t*>(r.bits) + 11 * r.pitch + 11 * 4, 0, 4);
+        ASSERT_EQ(texture_->unlockRect(0), plat::kOk);
     }
 }
 
