@@ -287,16 +287,21 @@ void Rasteriser::startWalk(Triangle& tri) {
             w.step = exactStep(w.dc, w.den);
         }
     }
+    startValues(tri, tri.colMin, tri.rowMin, tri.values);
+    tri.walkRow = tri.rowMin;
+}
+
+void Rasteriser::startValues(const Triangle& tri, int64_t col, int64_t row,
+                             Triangle::ValueWalk& w) {
     const Snapped& v0 = *tri.v[0];
     const int64_t area = tri.src.den;
     for (int k = 0; k < 2; ++k) {
-        const Wide n = static_cast<Wide>(v0.attr[k]) * area +
-                       tri.gx[k] * (tri.colMin * 256 - v0.x) + tri.gy[k] * (y - v0.y);
-        tri.rowStart[k] = exactValue(n, area);
-        tri.rowStep[k] = exactStep(tri.gy[k] * 256, area);
+        const Wide n = static_cast<Wide>(v0.attr[k]) * area + tri.gx[k] * (col * 256 - v0.x) +
+                       tri.gy[k] * (row * 256 - v0.y);
+        w.at[k] = exactValue(n, area);
+        w.down[k] = exactStep(tri.gy[k] * 256, area);
     }
-    tri.walkRow = tri.rowMin;
-    tri.walkLeft = tri.colMin;
+    w.left = col;
 }
 
 [[gnu::always_inline]] inline void Rasteriser::moveAlong(ExactValue& v,
@@ -322,7 +327,7 @@ void Rasteriser::startWalk(Triangle& tri) {
     }
 }
 
-bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
+bool Rasteriser::walkEdges(Triangle& tri, int64_t& left, int64_t& right) {
     left = tri.colMin;
     right = tri.colMax;
     for (Triangle::EdgeWalk& w : tri.walk) {
@@ -347,18 +352,30 @@ bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
         right = std::min(right, r);
         tri.skipped += whole - (left <= right ? right - left + 1 : 0);
     }
-    const int64_t area = tri.src.den;
-    const bool in = left <= right;
-    const int64_t move = in ? left - tri.walkLeft : 0;
-    for (int k = 0; k < 2; ++k) {
-        ExactValue v = tri.rowStart[k];  // in registers: no store read back at once
-        if (move != 0) moveAlong(v, tri.lanes[k], tri.src.step[k].dq, area, move);
-        if (in) tri.src.value[k] = v;
-        v.step(tri.rowStep[k], area);
-        tri.rowStart[k] = v;
-    }
-    if (in) tri.walkLeft = left;
     ++tri.walkRow;
+    return left <= right;
+}
+
+void Rasteriser::valuesAt(const Triangle& tri, Triangle::ValueWalk& w, int64_t left,
+                          ExactValue* out) {
+    const int64_t move = left - w.left;
+    if (move != 0)
+        for (int k = 0; k < 2; ++k)
+            moveAlong(w.at[k], tri.lanes[k], tri.src.step[k].dq, tri.src.den, move);
+    w.left = left;
+    out[0] = w.at[0];
+    out[1] = w.at[1];
+}
+
+void Rasteriser::rowDown(const Triangle& tri, Triangle::ValueWalk& w) {
+    w.at[0].step(w.down[0], tri.src.den);
+    w.at[1].step(w.down[1], tri.src.den);
+}
+
+bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
+    const bool in = walkEdges(tri, left, right);
+    if (in) valuesAt(tri, tri.values, left, tri.src.value);
+    rowDown(tri, tri.values);
     return in;
 }
 
@@ -466,10 +483,10 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
             tri.clip.setUp(st[0], st[1], support);
         }
     }
-    // A run of triangle a from x0 to x1, joined to triangle b's run from `split` on.
-    auto add = [&](int a, int b, int64_t y, int64_t x0, int64_t x1, int64_t split) {
-        const ExactValue* va = tris[a].src.value;
-        const ExactValue* vb = tris[b].src.value;
+    // A run of triangle a from x0 to x1 (s and t at x0: va), joined to the other triangle's
+    // run from `split` on (s and t there: vb).
+    auto add = [&](int a, int64_t y, int64_t x0, int64_t x1, int64_t split, const ExactValue* va,
+                   const ExactValue* vb) {
         rows::AffineRow& row = out[n++];
         row.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * bpp;
         row.count = static_cast<int32_t>(x1 - x0 + 1);
@@ -484,18 +501,43 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
         row.tq[1] = static_cast<int32_t>(vb[1].q);
         row.tr[1] = static_cast<uint32_t>(vb[1].r);
     };
+    // Two triangles with one mapping (a sprite's) take their rows' values from one walk of it
+    // over the rows of both, and their runs that meet become one part; the other rows' runs
+    // are each triangle's own, with its own values.
+    const bool oneMapping = count == 2 && sameMapping(first, last);
+    Triangle::ValueWalk walk;
+    if (oneMapping) startValues(first, std::min(first.colMin, last.colMin), rowMin, walk);
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         int64_t l[2] = {0, 0}, r[2] = {-1, -1};
         bool in[2] = {false, false};
+        if (oneMapping) {
+            for (int i = 0; i < 2; ++i)
+                in[i] =
+                    py >= tris[i].rowMin && py <= tris[i].rowMax && walkEdges(tris[i], l[i], r[i]);
+            ExactValue v[2];
+            if (in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
+                const int64_t x0 = std::min(l[0], l[1]), x1 = std::max(r[0], r[1]);
+                valuesAt(first, walk, x0, v);
+                add(0, py, x0, x1, x1 + 1, v, v);
+            } else {
+                for (int i = 0; i < 2; ++i) {
+                    if (!in[i]) continue;
+                    valuesAt(first, walk, l[i], v);
+                    add(0, py, l[i], r[i], r[i] + 1, v, v);
+                }
+            }
+            rowDown(first, walk);
+            continue;
+        }
         for (int i = 0; i < count; ++i) in[i] = spanOf(tris[i], py, l[i], r[i]);
         if (count == 2 && in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
             const int a = r[0] + 1 == l[1] ? 0 : 1;
-            add(a, 1 - a, py, l[a], r[1 - a], l[1 - a]);
+            add(a, py, l[a], r[1 - a], l[1 - a], tris[a].src.value, tris[1 - a].src.value);
             continue;
         }
         // Apart, or one alone: each pixel is shaded on its own, so the order is free.
         for (int i = 0; i < count; ++i)
-            if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
+            if (in[i]) add(i, py, l[i], r[i], r[i] + 1, tris[i].src.value, tris[i].src.value);
     }
     for (int i = 0; i < count; ++i) pixelsSkipped_ += static_cast<uint64_t>(tris[i].skipped);
     const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},

@@ -102,9 +102,14 @@ class Rasteriser {
             int64_t c, dc;  // a horizontal edge's function, and its step
             int side;       // +1 bounds on the left, -1 on the right, 0 horizontal
         } walk[3];
-        ExactValue rowStart[2];  // s and t at (walkLeft, walkRow)
-        ExactStep rowStep[2];
-        int64_t walkRow = INT64_MIN, walkLeft = 0;
+        // s and t walked down the rows of a mapping: at column `left` of the row the walk
+        // stands at, and their step one row down.
+        struct ValueWalk {
+            ExactValue at[2];
+            ExactStep down[2];
+            int64_t left = 0;
+        } values;
+        int64_t walkRow = INT64_MIN;
         // When `clipped`, the walk keeps to `clip`'s columns of each row: those whose samples
         // can change the target (texel_support.h); `skipped` counts the pixels left out.
         bool clipped = false;
@@ -119,7 +124,16 @@ class Rasteriser {
     bool spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const;
     // The same for the row the walk stands at, which it then leaves for the next.
     static bool walkSpan(Triangle& tri, int64_t& left, int64_t& right);
+    // Its edges only: the columns of the row the walk stands at (kept to the support columns
+    // when clipped), the edges then stepped to the next row.
+    static bool walkEdges(Triangle& tri, int64_t& left, int64_t& right);
     static void startWalk(Triangle& tri);
+    // A value walk of the triangle's mapping from column `col` of row `row`.
+    static void startValues(const Triangle& tri, int64_t col, int64_t row, Triangle::ValueWalk& w);
+    // s and t at column `left` of the walk's row, into `out`; and the walk one row down.
+    static void valuesAt(const Triangle& tri, Triangle::ValueWalk& w, int64_t left,
+                         ExactValue* out);
+    static void rowDown(const Triangle& tri, Triangle::ValueWalk& w);
     // Whether two triangles map the screen to the texture the same way.
     static bool sameMapping(const Triangle& a, const Triangle& b);
     // An exact value moved `move` pixels along a row (either way), by a triangle's lane table
