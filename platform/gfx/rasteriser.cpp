@@ -86,13 +86,18 @@ Wide absWide(Wide v) {
 // The texels a triangle's taps can read (before addressing): its samples' s lie between its
 // vertices' least and greatest s, and their taps from floor(s - 0.5) (bilinear) to floor(s) + 1.
 void widenWindow(const Rasteriser::Snapped* const* v, TexelWindow& w) {
-    for (int i = 0; i < 3; ++i) {
-        const int64_t s = v[i]->attr[0], t = v[i]->attr[1];
-        w.u0 = static_cast<int32_t>(std::min<int64_t>(w.u0, floorDiv64(s - 0x7F80, 65536)));
-        w.v0 = static_cast<int32_t>(std::min<int64_t>(w.v0, floorDiv64(t - 0x7F80, 65536)));
-        w.u1 = static_cast<int32_t>(std::max<int64_t>(w.u1, floorDiv64(s, 65536) + 1));
-        w.v1 = static_cast<int32_t>(std::max<int64_t>(w.v1, floorDiv64(t, 65536) + 1));
+    int64_t s0 = v[0]->attr[0], s1 = s0, t0 = v[0]->attr[1], t1 = t0;
+    for (int i = 1; i < 3; ++i) {
+        s0 = std::min(s0, v[i]->attr[0]);
+        s1 = std::max(s1, v[i]->attr[0]);
+        t0 = std::min(t0, v[i]->attr[1]);
+        t1 = std::max(t1, v[i]->attr[1]);
     }
+    // floor(x / 65536) as an arithmetic shift.
+    w.u0 = static_cast<int32_t>(std::min<int64_t>(w.u0, (s0 - 0x7F80) >> 16));
+    w.v0 = static_cast<int32_t>(std::min<int64_t>(w.v0, (t0 - 0x7F80) >> 16));
+    w.u1 = static_cast<int32_t>(std::max<int64_t>(w.u1, (s1 >> 16) + 1));
+    w.v1 = static_cast<int32_t>(std::max<int64_t>(w.v1, (t1 >> 16) + 1));
 }
 
 }  // namespace
@@ -506,7 +511,22 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
     // are each triangle's own, with its own values.
     const bool oneMapping = count == 2 && sameMapping(first, last);
     Triangle::ValueWalk walk;
-    if (oneMapping) startValues(first, std::min(first.colMin, last.colMin), rowMin, walk);
+    // One mapping has one set of support columns: they bound the rows' runs once.
+    const bool clipRuns = oneMapping && first.clipped;
+    if (oneMapping) {
+        startValues(first, std::min(first.colMin, last.colMin), rowMin, walk);
+        first.clipped = last.clipped = false;
+    }
+    auto clipRun = [&](int64_t y, int64_t& x0, int64_t& x1) {
+        if (!clipRuns) return x0 <= x1;
+        int64_t l, r;
+        first.clip.row(y, l, r);
+        const int64_t whole = x1 - x0 + 1;
+        x0 = std::max(x0, l);
+        x1 = std::min(x1, r);
+        pixelsSkipped_ += static_cast<uint64_t>(whole - (x0 <= x1 ? x1 - x0 + 1 : 0));
+        return x0 <= x1;
+    };
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         int64_t l[2] = {0, 0}, r[2] = {-1, -1};
         bool in[2] = {false, false};
@@ -516,15 +536,14 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
                     py >= tris[i].rowMin && py <= tris[i].rowMax && walkEdges(tris[i], l[i], r[i]);
             ExactValue v[2];
             if (in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
-                const int64_t x0 = std::min(l[0], l[1]), x1 = std::max(r[0], r[1]);
-                valuesAt(first, walk, x0, v);
-                add(0, py, x0, x1, x1 + 1, v, v);
-            } else {
-                for (int i = 0; i < 2; ++i) {
-                    if (!in[i]) continue;
-                    valuesAt(first, walk, l[i], v);
-                    add(0, py, l[i], r[i], r[i] + 1, v, v);
-                }
+                l[0] = std::min(l[0], l[1]);
+                r[0] = std::max(r[0], r[1]);
+                in[1] = false;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (!in[i] || !clipRun(py, l[i], r[i])) continue;
+                valuesAt(first, walk, l[i], v);
+                add(0, py, l[i], r[i], r[i] + 1, v, v);
             }
             rowDown(first, walk);
             continue;
