@@ -83,6 +83,15 @@ Wide absWide(Wide v) {
     return v < 0 ? -v : v;
 }
 
+// std::llround for |x| < 2^53, without the library call: the truncation and the remainder are
+// exact there.
+int64_t roundHalfAway(double x) {
+    int64_t t = static_cast<int64_t>(x);
+    const double rest = x - static_cast<double>(t);
+    t += rest >= 0.5 ? 1 : (rest <= -0.5 ? -1 : 0);
+    return t;
+}
+
 // The texels a triangle's taps can read (before addressing): its samples' s lie between its
 // vertices' least and greatest s, and their taps from floor(s - 0.5) (bilinear) to floor(s) + 1.
 void widenWindow(const Rasteriser::Snapped* const* v, TexelWindow& w) {
@@ -144,14 +153,14 @@ void Rasteriser::prepare(const PipelineState& state) {
 
 bool Rasteriser::snap(const ScreenVertex& v, Snapped& out) const {
     if (!(std::fabs(v.x) <= kGuardPixels && std::fabs(v.y) <= kGuardPixels)) return false;
-    out.x = std::llround(static_cast<double>(v.x) * 256.0);
-    out.y = std::llround(static_cast<double>(v.y) * 256.0);
+    out.x = roundHalfAway(static_cast<double>(v.x) * 256.0);
+    out.y = roundHalfAway(static_cast<double>(v.y) * 256.0);
     auto coord = [](float c, int32_t size) -> int64_t {
         double d = static_cast<double>(c) * size * 65536.0;
         if (std::isnan(d)) return 0;
         if (d > kCoordLimit) d = kCoordLimit;
         if (d < -kCoordLimit) d = -kCoordLimit;
-        return std::llround(d);
+        return roundHalfAway(d);
     };
     out.attr[0] = coord(v.u, sampler_.width);
     out.attr[1] = coord(v.v, sampler_.height);

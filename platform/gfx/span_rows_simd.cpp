@@ -628,6 +628,14 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
         advance(q, r, hn::LoadU(d32, reinterpret_cast<const uint32_t*>(st.q)), hn::LoadU(d32, st.r),
                 hn::Set(d32, static_cast<uint32_t>(st.den)));
     };
+    // Each triangle's s and t steps of a whole vector, the same for all its rows.
+    V32 dens[2][2], stepsQ[2][2], stepsR[2][2];
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            dens[i][j] = hn::Set(d32, static_cast<uint32_t>(steps[i][j]->den));
+            stepsQ[i][j] = hn::Set(d32, static_cast<uint32_t>(steps[i][j]->q[n]));
+            stepsR[i][j] = hn::Set(d32, steps[i][j]->r[n]);
+        }
     for (int k = 0; k < count; ++k) {
         const AffineRow& row = rows[k];
         const LaneSteps* const* a = steps[row.first];
@@ -637,12 +645,9 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
         V32 sqA, srA, tqA, trA, sqB, srB, tqB, trB;
         start(*a[0], static_cast<uint32_t>(row.sq[0]), row.sr[0], sqA, srA);
         start(*a[1], static_cast<uint32_t>(row.tq[0]), row.tr[0], tqA, trA);
-        const V32 denSA = hn::Set(d32, static_cast<uint32_t>(a[0]->den));
-        const V32 denTA = hn::Set(d32, static_cast<uint32_t>(a[1]->den));
-        const V32 stepSA = hn::Set(d32, static_cast<uint32_t>(a[0]->q[n]));
-        const V32 stepSRA = hn::Set(d32, a[0]->r[n]);
-        const V32 stepTA = hn::Set(d32, static_cast<uint32_t>(a[1]->q[n]));
-        const V32 stepTRA = hn::Set(d32, a[1]->r[n]);
+        const V32 denSA = dens[row.first][0], denTA = dens[row.first][1];
+        const V32 stepSA = stepsQ[row.first][0], stepSRA = stepsR[row.first][0];
+        const V32 stepTA = stepsQ[row.first][1], stepTRA = stepsR[row.first][1];
         // The second part, from the start of the vector its first pixel is in.
         const size_t vectorB = split / n * n;
         const size_t offset = split - vectorB;
@@ -661,12 +666,12 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
             };
             back(*b[0], row.sq[1], row.sr[1], sqB, srB);
             back(*b[1], row.tq[1], row.tr[1], tqB, trB);
-            denSB = hn::Set(d32, static_cast<uint32_t>(b[0]->den));
-            denTB = hn::Set(d32, static_cast<uint32_t>(b[1]->den));
-            stepSB = hn::Set(d32, static_cast<uint32_t>(b[0]->q[n]));
-            stepSRB = hn::Set(d32, b[0]->r[n]);
-            stepTB = hn::Set(d32, static_cast<uint32_t>(b[1]->q[n]));
-            stepTRB = hn::Set(d32, b[1]->r[n]);
+            denSB = dens[1 - row.first][0];
+            denTB = dens[1 - row.first][1];
+            stepSB = stepsQ[1 - row.first][0];
+            stepSRB = stepsR[1 - row.first][0];
+            stepTB = stepsQ[1 - row.first][1];
+            stepTRB = stepsR[1 - row.first][1];
         }
         for (size_t i = 0; i < total; i += n) {
             hn::Vec<DI32> sv, tv;
