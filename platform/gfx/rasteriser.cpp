@@ -210,19 +210,7 @@ bool Rasteriser::setUp(const Snapped& p0, const Snapped& p1, const Snapped& p2,
         area = -area;
     }
 
-    // Edge i -> j holds the pixel centres where c + px * stepX >= 0 on row py, with c taking
-    // one off for edges that are neither top nor left, so that their centres stay outside.
-    for (int i = 0; i < 3; ++i) {
-        const Snapped& from = *v[i];
-        const Snapped& to = *v[(i + 1) % 3];
-        Triangle::Edge& e = tri.edges[i];
-        e.dx = to.x - from.x;
-        e.dy = to.y - from.y;
-        e.xi = from.x;
-        e.yi = from.y;
-        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
-        e.bias = topLeft ? 0 : 1;
-    }
+    setEdges(v, 3, tri);
 
     int64_t minX = v[0]->x, maxX = minX, minY = v[0]->y, maxY = minY;
     for (int i = 1; i < 3; ++i) {
@@ -258,13 +246,58 @@ bool Rasteriser::setUp(const Snapped& p0, const Snapped& p1, const Snapped& p2,
     return true;
 }
 
+void Rasteriser::setEdges(const Snapped* const* v, int n, Triangle& tri) {
+    // Edge i -> j holds the pixel centres where c + px * stepX >= 0 on row py, with c taking
+    // one off for edges that are neither top nor left, so that their centres stay outside.
+    tri.edgeCount = n;
+    for (int i = 0; i < n; ++i) {
+        const Snapped& from = *v[i];
+        const Snapped& to = *v[(i + 1) % n];
+        Triangle::Edge& e = tri.edges[i];
+        e.dx = to.x - from.x;
+        e.dy = to.y - from.y;
+        e.xi = from.x;
+        e.yi = from.y;
+        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.bias = topLeft ? 0 : 1;
+    }
+}
+
+bool Rasteriser::convexQuad(const Snapped* s, const Triangle& first, const Triangle& second,
+                            Triangle& quad) {
+    // Strictly convex when every corner turns the same way; clockwise (as the triangles'
+    // edges are set up) when the turns are positive.
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Snapped &a = s[i], &b = s[(i + 1) % 4], &c = s[(i + 2) % 4];
+        const int64_t turn = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        const int t = turn > 0 ? 1 : (turn < 0 ? -1 : 0);
+        if (t == 0 || (sign != 0 && t != sign)) return false;
+        sign = t;
+    }
+    // Its pixels are then those of its two triangles: the fill rule gives a pixel on an edge
+    // to the side a fixed, infinitely small step to the right (and down) would enter, so a
+    // pixel is in one of the triangles exactly when that step from it enters the quad.
+    quad = first;  // the mapping, its steps and its lane tables
+    quad.src.lanes = first.src.lanes ? quad.lanes : nullptr;
+    const Snapped* order[4] = {&s[0], &s[1], &s[2], &s[3]};
+    if (sign < 0) std::swap(order[1], order[3]);
+    setEdges(order, 4, quad);
+    quad.colMin = std::min(first.colMin, second.colMin);
+    quad.colMax = std::max(first.colMax, second.colMax);
+    quad.rowMin = std::min(first.rowMin, second.rowMin);
+    quad.rowMax = std::max(first.rowMax, second.rowMax);
+    return true;
+}
+
 bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const {
     if (py < tri.rowMin || py > tri.rowMax) return false;
     if (py == tri.walkRow) return walkSpan(tri, left, right);
     const int64_t y = py * 256;
     left = tri.colMin;
     right = tri.colMax;
-    for (const Triangle::Edge& e : tri.edges) {
+    for (int i = 0; i < tri.edgeCount; ++i) {
+        const Triangle::Edge& e = tri.edges[i];
         const int64_t c = e.dx * (y - e.yi) + e.dy * e.xi - e.bias;
         const int64_t stepX = -e.dy * 256;
         if (stepX > 0)
@@ -287,7 +320,7 @@ bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right
 
 void Rasteriser::startWalk(Triangle& tri) {
     const int64_t y = tri.rowMin * 256;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < tri.edgeCount; ++i) {
         const Triangle::Edge& e = tri.edges[i];
         Triangle::EdgeWalk& w = tri.walk[i];
         const int64_t c = e.dx * (y - e.yi) + e.dy * e.xi - e.bias;
@@ -344,7 +377,8 @@ void Rasteriser::startValues(const Triangle& tri, int64_t col, int64_t row,
 bool Rasteriser::walkEdges(Triangle& tri, int64_t& left, int64_t& right) {
     left = tri.colMin;
     right = tri.colMax;
-    for (Triangle::EdgeWalk& w : tri.walk) {
+    for (int i = 0; i < tri.edgeCount; ++i) {
+        Triangle::EdgeWalk& w = tri.walk[i];
         // The same bounds as the division: ceil(-c / stepX) = -floor(c / stepX) on the left,
         // floor(c / -stepX) on the right.
         if (w.side > 0) {
@@ -431,6 +465,14 @@ void Rasteriser::rasterisePair(const Snapped* s) {
     prepareLanes(first);
     prepareLanes(second);
     if (first.src.lanes && second.src.lanes && ops_.modulateBoth) {
+        // A sprite (one mapping, convex) is walked as one polygon: four edges instead of six
+        // and one run per row.
+        Triangle quad;
+        if (sameMapping(first, second) && convexQuad(s, first, second, quad)) {
+            startWalk(quad);
+            drawWalkedRows(&quad, 1);
+            return;
+        }
         drawWalkedRows(pair, 2);
         return;
     }
@@ -497,10 +539,10 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
             tri.clip.setUp(st[0], st[1], support);
         }
     }
-    // A run of triangle a from x0 to x1 (s and t at x0: va), joined to the other triangle's
-    // run from `split` on (s and t there: vb).
-    auto add = [&](int a, int64_t y, int64_t x0, int64_t x1, int64_t split, const ExactValue* va,
-                   const ExactValue* vb) {
+    // A run of triangle a from x0 to x1, joined to triangle b's run from `split` on.
+    auto add = [&](int a, int b, int64_t y, int64_t x0, int64_t x1, int64_t split) {
+        const ExactValue* va = tris[a].src.value;
+        const ExactValue* vb = tris[b].src.value;
         rows::AffineRow& row = out[n++];
         row.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * bpp;
         row.count = static_cast<int32_t>(x1 - x0 + 1);
@@ -515,57 +557,18 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
         row.tq[1] = static_cast<int32_t>(vb[1].q);
         row.tr[1] = static_cast<uint32_t>(vb[1].r);
     };
-    // Two triangles with one mapping (a sprite's) take their rows' values from one walk of it
-    // over the rows of both, and their runs that meet become one part; the other rows' runs
-    // are each triangle's own, with its own values.
-    const bool oneMapping = count == 2 && sameMapping(first, last);
-    Triangle::ValueWalk walk;
-    // One mapping has one set of support columns: they bound the rows' runs once.
-    const bool clipRuns = oneMapping && first.clipped;
-    if (oneMapping) {
-        startValues(first, std::min(first.colMin, last.colMin), rowMin, walk);
-        first.clipped = last.clipped = false;
-    }
-    auto clipRun = [&](int64_t y, int64_t& x0, int64_t& x1) {
-        if (!clipRuns) return x0 <= x1;
-        int64_t l, r;
-        first.clip.row(y, l, r);
-        const int64_t whole = x1 - x0 + 1;
-        x0 = std::max(x0, l);
-        x1 = std::min(x1, r);
-        pixelsSkipped_ += static_cast<uint64_t>(whole - (x0 <= x1 ? x1 - x0 + 1 : 0));
-        return x0 <= x1;
-    };
     for (int64_t py = rowMin; py <= rowMax; ++py) {
         int64_t l[2] = {0, 0}, r[2] = {-1, -1};
         bool in[2] = {false, false};
-        if (oneMapping) {
-            for (int i = 0; i < 2; ++i)
-                in[i] =
-                    py >= tris[i].rowMin && py <= tris[i].rowMax && walkEdges(tris[i], l[i], r[i]);
-            ExactValue v[2];
-            if (in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
-                l[0] = std::min(l[0], l[1]);
-                r[0] = std::max(r[0], r[1]);
-                in[1] = false;
-            }
-            for (int i = 0; i < 2; ++i) {
-                if (!in[i] || !clipRun(py, l[i], r[i])) continue;
-                valuesAt(first, walk, l[i], v);
-                add(0, py, l[i], r[i], r[i] + 1, v, v);
-            }
-            rowDown(first, walk);
-            continue;
-        }
         for (int i = 0; i < count; ++i) in[i] = spanOf(tris[i], py, l[i], r[i]);
         if (count == 2 && in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
             const int a = r[0] + 1 == l[1] ? 0 : 1;
-            add(a, py, l[a], r[1 - a], l[1 - a], tris[a].src.value, tris[1 - a].src.value);
+            add(a, 1 - a, py, l[a], r[1 - a], l[1 - a]);
             continue;
         }
         // Apart, or one alone: each pixel is shaded on its own, so the order is free.
         for (int i = 0; i < count; ++i)
-            if (in[i]) add(i, py, l[i], r[i], r[i] + 1, tris[i].src.value, tris[i].src.value);
+            if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
     }
     for (int i = 0; i < count; ++i) pixelsSkipped_ += static_cast<uint64_t>(tris[i].skipped);
     const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},

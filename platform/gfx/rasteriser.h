@@ -84,7 +84,8 @@ class Rasteriser {
         const Snapped* v[3];
         struct Edge {
             int64_t dx, dy, xi, yi, bias;
-        } edges[3];
+        } edges[4];
+        int edgeCount = 3;  // 4: a convex quad walked as one polygon
         int64_t colMin, colMax, rowMin, rowMax;
         Wide gx[span::kAttrs], gy[span::kAttrs];
         int attrs;
@@ -101,7 +102,7 @@ class Rasteriser {
             int64_t den;    // |stepX|
             int64_t c, dc;  // a horizontal edge's function, and its step
             int side;       // +1 bounds on the left, -1 on the right, 0 horizontal
-        } walk[3];
+        } walk[4];
         // s and t walked down the rows of a mapping: at column `left` of the row the walk
         // stands at, and their step one row down.
         struct ValueWalk {
@@ -120,6 +121,12 @@ class Rasteriser {
     bool snap(const ScreenVertex& v, Snapped& out) const;
     // False when the triangle draws nothing (no area, culled, outside the clip rectangle).
     bool setUp(const Snapped& a, const Snapped& b, const Snapped& c, Triangle& tri) const;
+    // Edge i from v[i] to v[(i + 1) % n] of a clockwise polygon, with its fill-rule bias.
+    static void setEdges(const Snapped* const* v, int n, Triangle& tri);
+    // A quad s whose two set-up triangles share one mapping, as one polygon of four edges with
+    // the first's mapping; false unless it is strictly convex.
+    static bool convexQuad(const Snapped* s, const Triangle& first, const Triangle& second,
+                           Triangle& quad);
     // The triangle's pixels on row `py`, and its source's values at `left`; false if none.
     bool spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const;
     // The same for the row the walk stands at, which it then leaves for the next.

@@ -217,6 +217,51 @@ TEST_F(FastPathTest, TurnedSpritesGiveTheGeneralRoadsPixels) {
     }
 }
 
+// A sprite's two triangles walked as one convex polygon cover exactly their pixels: corners
+// and edges through pixel centres (where the fill rule decides), horizontal and vertical
+// edges, either winding, each cull mode, against the general road's two triangles.
+TEST_F(FastPathTest, ConvexQuadsCoverTheirTrianglesPixels) {
+    createDevice();
+    texture_ = makeTexture(device, 8, 8, texel);
+    ASSERT_NE(texture_, nullptr);
+    struct Shape {
+        const char* what;
+        float x[3], y[3];  // three corners; the fourth completes the parallelogram
+    };
+    const Shape shapes[] = {
+        {"diamond, corners on centres", {50, 40, 50}, {40, 50, 60}},
+        {"sheared, rows on centres", {10, 5, 35}, {10, 20, 20}},
+        {"sheared, columns on centres", {100, 100, 120}, {10, 40, 50}},
+        {"thin sliver", {200, 203, 263}, {100, 101, 121}},
+        {"corners on half pixels", {150.5f, 140.5f, 160.5f}, {30.5f, 45.5f, 60.5f}},
+        {"steep, one centre on each edge", {80, 82, 90}, {150, 190, 191}},
+    };
+    for (const Format format : {Format::X8R8G8B8, Format::R5G6B5})
+        for (const Shape& shape : shapes)
+            for (const bool reversed : {false, true})
+                for (const uint32_t cullMode :
+                     {cull::None, cull::Clockwise, cull::CounterClockwise}) {
+                    PipelineState state = spriteState(BlendKind::AlphaBlend, address::Clamp,
+                                                      colorWrite::All, texture_);
+                    state.renderStates[static_cast<int>(RenderState::CullMode)] = cullMode;
+                    Rasteriser fast, general;
+                    prepareBoth(fast, general, format, state);
+                    Quad q;
+                    const float u[4] = {0.125f, 0.125f, 0.875f, 0.875f},
+                                v[4] = {0.25f, 0.75f, 0.75f, 0.25f};
+                    for (int c = 0; c < 4; ++c) {
+                        const float x = c < 3 ? shape.x[c] : shape.x[0] + shape.x[2] - shape.x[1];
+                        const float y = c < 3 ? shape.y[c] : shape.y[0] + shape.y[2] - shape.y[1];
+                        const int k = reversed ? (4 - c) % 4 : c;
+                        q.v[k] = {x, y, 0, 1, 0xC0FFFFFFu, u[c], v[c]};
+                    }
+                    drawBoth(fast, general, q);
+                    ASSERT_EQ(firstDifference(fast, general), "")
+                        << shape.what << (reversed ? ", reversed" : "") << ", cull " << cullMode
+                        << ", " << formatName(format);
+                }
+}
+
 // Pixels whose samples can read only texels that leave the target as it was (black under
 // additive blending, transparent under alpha blending) are skipped, not drawn. A sheet's cell
 // (whole or fractional texel edges) holds a few scattered texels that do change it, one of
