@@ -435,6 +435,7 @@ void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& 
 void Rasteriser::drawRows(Triangle& tri) {
     if (tri.src.flat && rowsApply() && clampedSampling()) {
         prepareLanes(tri);
+        if (tri.src.lanes) startWalk(tri);
         if (tri.src.lanes && ops_.modulateBoth) {
             drawWalkedRows(&tri, 1);
             return;
@@ -462,17 +463,20 @@ void Rasteriser::rasterisePair(const Snapped* s) {
         if (hasSecond) drawRows(second);
         return;
     }
+    // A sprite (one mapping, convex) is walked as one polygon: four edges instead of six and
+    // one run per row.
     prepareLanes(first);
+    Triangle quad;
+    if (first.src.lanes && ops_.modulateBoth && sameMapping(first, second) &&
+        convexQuad(s, first, second, quad)) {
+        startWalk(quad);
+        drawWalkedRows(&quad, 1);
+        return;
+    }
     prepareLanes(second);
+    for (Triangle* t : {&first, &second})
+        if (t->src.lanes) startWalk(*t);
     if (first.src.lanes && second.src.lanes && ops_.modulateBoth) {
-        // A sprite (one mapping, convex) is walked as one polygon: four edges instead of six
-        // and one run per row.
-        Triangle quad;
-        if (sameMapping(first, second) && convexQuad(s, first, second, quad)) {
-            startWalk(quad);
-            drawWalkedRows(&quad, 1);
-            return;
-        }
         drawWalkedRows(pair, 2);
         return;
     }
@@ -519,7 +523,7 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
     TexelWindow window{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (int i = 0; i < count; ++i) widenWindow(tris[i].v, window);
     TexelSupport support;
-    if (supportIn(window, support)) {
+    if (supportIn(window, support) && !support.fills(window)) {
         for (int i = 0; i < count; ++i) {
             Triangle& tri = tris[i];
             tri.clipped = true;
@@ -596,7 +600,6 @@ void Rasteriser::prepareLanes(Triangle& tri) {
         rows::prepareLaneSteps(src.step[0].dq, src.step[0].dr, src.den, tri.lanes[0]) &&
         rows::prepareLaneSteps(src.step[1].dq, src.step[1].dr, src.den, tri.lanes[1]);
     tri.src.lanes = ready ? tri.lanes : nullptr;
-    if (ready) startWalk(tri);
 }
 
 void Rasteriser::emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse) {

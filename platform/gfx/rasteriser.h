@@ -155,7 +155,8 @@ class Rasteriser {
     // One triangle, or a quad's two, whose lanes are ready: every row's runs (joined where
     // they meet) listed and drawn in one call of the row kernel.
     void drawWalkedRows(Triangle* tris, int count);
-    // Prepares a flat triangle's s and t steps for stepping whole vectors, where they fit.
+    // Prepares a flat triangle's s and t steps for stepping whole vectors, where they fit
+    // (src.lanes then points at them); its walk is started apart (startWalk).
     static void prepareLanes(Triangle& tri);
     // The first n texture coordinates of a flat triangle's span.
     static void stepCoordinates(const span::TriangleSource& src, int32_t* s, int32_t* t, int n);

@@ -31,6 +31,12 @@ struct TexelWindow {
 struct TexelSupport {
     bool empty = true;
     int32_t u0 = 0, u1 = 0, v0 = 0, v1 = 0, d0 = 0, d1 = 0, e0 = 0, e1 = 0;
+    // Whether its bounds are the window's own (every sample in the window then has a tap
+    // within them, so bounding by them leaves nothing out).
+    bool fills(const TexelWindow& w) const {
+        return !empty && u0 == w.u0 && u1 == w.u1 && v0 == w.v0 && v1 == w.v1 &&
+               d0 == w.u0 + w.v0 && d1 == w.u1 + w.v1 && e0 == w.u0 - w.v1 && e1 == w.u1 - w.v0;
+    }
 };
 
 // A texel is null when (texel & nullMask) == 0: 0x00RRGGBB's channels for additive blending,
@@ -78,7 +84,7 @@ class TexelSupportCache {
   public:
     // Windows larger than this are not scanned (a miss would cost more than it saves).
     static constexpr int64_t kMaxArea = 64 * 64;
-    static constexpr int kEntries = 64;
+    static constexpr int kEntries = 256;
     static constexpr int kWays = 4;
 
     // The support of `window` (inside the level) of the level-0 texels `texels` (`width` per
