@@ -8,7 +8,9 @@
 // step (texture coordinates 1/65536 texel, colours 1/256). So two triangles sharing an edge
 // cover each pixel once, and an axis-aligned rectangle gives the same values whichever of its
 // triangles, or the rectangle road, computes them. Interpolation is affine in screen space
-// (1/w is not used). Vertices beyond +-16384 pixels drop their triangle.
+// (1/w is not used). Vertices beyond +-16384 pixels drop their triangle. With the fast roads
+// on, pixels whose samples can only read texels that leave the target as it was are not
+// drawn (texel_support.h); the picture is the same.
 
 #include <cstdint>
 #include <vector>

@@ -93,7 +93,6 @@ bool TexelSupportCache::find(const uint32_t* texels, int32_t width, uint64_t ver
             e = &c;
     }
     if (!e) {
-        ++misses_;
         e = set;
         for (int i = 1; i < kWays; ++i)
             if (set[i].used < e->used) e = &set[i];

@@ -92,8 +92,6 @@ class TexelSupportCache {
     bool find(const uint32_t* texels, int32_t width, uint64_t version, uint32_t nullMask,
               const TexelWindow& window, TexelSupport& out);
 
-    uint64_t misses() const { return misses_; }
-
   private:
     struct Entry {
         uint64_t version = 0;  // 0: unused
@@ -103,7 +101,6 @@ class TexelSupportCache {
         TexelSupport support;
     };
     Entry entries_[kEntries];
-    uint64_t misses_ = 0;
     uint64_t clock_ = 0;
 };
 
