@@ -269,9 +269,10 @@ TEST_F(FastPathTest, ConvexQuadsCoverTheirTrianglesPixels) {
 // bound a texel short loses pixels. The texels that change the target lack what the other
 // blend kind reads (transparent colours under additive, opaque black under alpha blending);
 // the null ones are transparent black, or carry what the other kind reads. Turned sprites
-// (the triangle walk), quads whose two triangles map differently, and stretched sprites (the
-// rectangle road), bilinear or point, tinted, with a write mask, and cells whose taps reach
-// beyond the sheet (drawn whole: clamping moves their taps), each against the general road.
+// (the polygon walk), quads whose two triangles map differently, single triangles, and
+// stretched sprites (the rectangle road), bilinear or point, tinted, with a write mask, and cells
+// whose taps reach beyond the sheet (drawn whole: clamping moves their taps), each against the
+// general road.
 TEST_F(FastPathTest, SkipsOnlyPixelsThatChangeNothing) {
     createDevice();
     std::mt19937 rng(47);
@@ -331,7 +332,12 @@ TEST_F(FastPathTest, SkipsOnlyPixelsThatChangeNothing) {
             q.v[2].x += uniform(-20, 20);
             q.v[2].y += uniform(-20, 20);
         }
-        drawBoth(fast, general, q);
+        if (n % 8 == 5 || n % 8 == 6) {  // one triangle alone
+            for (Rasteriser* r : {&fast, &general})
+                r->drawTriangle(screenVertex(q.v[0]), screenVertex(q.v[1]), screenVertex(q.v[2]));
+        } else {
+            drawBoth(fast, general, q);
+        }
         (turned ? skippedTurned : skippedStretched) += fast.pixelsSkipped();
         EXPECT_EQ(general.pixelsSkipped(), 0u);
         ASSERT_EQ(firstDifference(fast, general), "") << "case " << n;
