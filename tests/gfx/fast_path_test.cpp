@@ -279,7 +279,7 @@ TEST_F(FastPathTest, SkipsOnlyPixelsThatChangeNothing) {
     auto uniform = [&](float lo, float hi) {
         return lo + (hi - lo) * static_cast<float>(rng() % 100000) / 100000.0f;
     };
-    uint64_t skippedTurned = 0, skippedStretched = 0;
+    uint64_t skippedWalked = 0, skippedRectangles = 0;  // by the triangle walk, the rectangle road
     for (int n = 0; n < 128; ++n) {
         const bool additive = n % 2 == 1;
         const BlendKind kind = additive ? BlendKind::Additive : BlendKind::AlphaBlend;
@@ -338,13 +338,14 @@ TEST_F(FastPathTest, SkipsOnlyPixelsThatChangeNothing) {
         } else {
             drawBoth(fast, general, q);
         }
-        (turned ? skippedTurned : skippedStretched) += fast.pixelsSkipped();
+        const bool rectangle = !turned && n % 8 != 2 && n % 8 != 5 && n % 8 != 6;
+        (rectangle ? skippedRectangles : skippedWalked) += fast.pixelsSkipped();
         EXPECT_EQ(general.pixelsSkipped(), 0u);
         ASSERT_EQ(firstDifference(fast, general), "") << "case " << n;
         plat::releaseRef(texture);
     }
-    EXPECT_GT(skippedTurned, 0u);
-    EXPECT_GT(skippedStretched, 0u);
+    EXPECT_GT(skippedWalked, 0u);
+    EXPECT_GT(skippedRectangles, 0u);
 }
 
 // A texture changed between two draws is scanned anew: a texel made to count after the first
