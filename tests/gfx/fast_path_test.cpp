@@ -174,10 +174,7 @@ TEST_F(FastPathTest, FastRoadsGiveTheGeneralRoadsPixels) {
             EXPECT_EQ(fast.texelCopies(), c.road == Road::Copy ? 1u : 0u)
                 << c.what << " " << formatName(format);
             EXPECT_EQ(general.solidRectangles() + general.texelCopies(), 0u);
-            for (int y = 0; y < 240; ++y)
-                for (int x = 0; x < 320; ++x)
-                    ASSERT_EQ(fast.pixel(x, y), general.pixel(x, y))
-                        << c.what << " " << formatName(format) << " at " << x << "," << y;
+            ASSERT_EQ(firstDifference(fast, general), "") << c.what << " " << formatName(format);
         }
 }
 
@@ -209,11 +206,8 @@ TEST_F(FastPathTest, TurnedSpritesGiveTheGeneralRoadsPixels) {
         const float angle = uniform(0, 6.2832f);
         turn(q, angle);
         drawBoth(fast, general, q);
-        for (int py = 0; py < 240; ++py)
-            for (int px = 0; px < 320; ++px)
-                ASSERT_EQ(fast.pixel(px, py), general.pixel(px, py))
-                    << "case " << n << " scale " << scale << " angle " << angle << " at " << px
-                    << "," << py;
+        ASSERT_EQ(firstDifference(fast, general), "")
+            << "case " << n << " scale " << scale << " angle " << angle;
     }
 }
 

@@ -23,44 +23,47 @@ uint32_t pixelAt(int x, int y) {
            (static_cast<uint32_t>(x + y) << 24);  // a varied, often non-zero top byte
 }
 
+// A frame of `bytes`-byte pixels (pixelAt's low bytes), each row followed by `padding` bytes
+// of `pad`.
+std::vector<uint8_t> frameOf(const Case& c, int bytes, uint8_t pad) {
+    const int pitch = c.width * bytes + c.padding;
+    std::vector<uint8_t> frame(static_cast<size_t>(pitch) * c.height, pad);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const uint32_t v = pixelAt(x, y);
+            std::memcpy(&frame[static_cast<size_t>(y) * pitch + x * bytes], &v, bytes);
+        }
+    return frame;
+}
+
 TEST_P(HeadlessPresentTest, KeepsTheFrameAsRgbPixels) {
     const Case c = GetParam();
     plat::HeadlessHost host;
     ASSERT_TRUE(host.openPresenter(false));
-
-    // 32-bit pixels: the unused top byte is dropped.
-    const int pitch32 = c.width * 4 + c.padding;
-    std::vector<uint8_t> frame32(static_cast<size_t>(pitch32) * c.height, 0xAB);
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) {
-            const uint32_t v = pixelAt(x, y);
-            std::memcpy(&frame32[static_cast<size_t>(y) * pitch32 + x * 4], &v, 4);
-        }
-    ASSERT_TRUE(
-        host.present({frame32.data(), c.width, c.height, pitch32, plat::PixelFormat::X8R8G8B8}));
-    ASSERT_EQ(host.lastFrame().size(), static_cast<size_t>(c.width) * c.height);
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
-            ASSERT_EQ(host.lastFrame()[static_cast<size_t>(y) * c.width + x],
-                      pixelAt(x, y) & 0x00FFFFFFu)
-                << x << ", " << y;
-
-    // 16-bit pixels: widened.
-    const int pitch16 = c.width * 2 + c.padding;
-    std::vector<uint8_t> frame16(static_cast<size_t>(pitch16) * c.height, 0xCD);
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) {
-            const auto v = static_cast<uint16_t>(pixelAt(x, y));
-            std::memcpy(&frame16[static_cast<size_t>(y) * pitch16 + x * 2], &v, 2);
-        }
-    ASSERT_TRUE(
-        host.present({frame16.data(), c.width, c.height, pitch16, plat::PixelFormat::R5G6B5}));
-    ASSERT_EQ(host.lastFrame().size(), static_cast<size_t>(c.width) * c.height);
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
-            ASSERT_EQ(host.lastFrame()[static_cast<size_t>(y) * c.width + x],
-                      plat::gfx::rgbFromR5G6B5(static_cast<uint16_t>(pixelAt(x, y))))
-                << x << ", " << y;
+    struct Kind {
+        const char* what;
+        int bytes;
+        plat::PixelFormat format;
+        uint8_t pad;
+        uint32_t (*expected)(uint32_t pixel);
+    };
+    const Kind kinds[] = {
+        {"32-bit: the unused top byte dropped", 4, plat::PixelFormat::X8R8G8B8, 0xAB,
+         [](uint32_t v) { return v & 0x00FFFFFFu; }},
+        {"16-bit: widened", 2, plat::PixelFormat::R5G6B5, 0xCD,
+         [](uint32_t v) { return plat::gfx::rgbFromR5G6B5(static_cast<uint16_t>(v)); }},
+    };
+    for (const Kind& k : kinds) {
+        const std::vector<uint8_t> frame = frameOf(c, k.bytes, k.pad);
+        ASSERT_TRUE(host.present(
+            {frame.data(), c.width, c.height, c.width * k.bytes + c.padding, k.format}));
+        ASSERT_EQ(host.lastFrame().size(), static_cast<size_t>(c.width) * c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                ASSERT_EQ(host.lastFrame()[static_cast<size_t>(y) * c.width + x],
+                          k.expected(pixelAt(x, y)))
+                    << k.what << " at " << x << ", " << y;
+    }
     EXPECT_EQ(host.presents(), 2u);
 }
 
