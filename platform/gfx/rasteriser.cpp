@@ -169,8 +169,19 @@ bool Rasteriser::snap(const ScreenVertex& v, Snapped& out) const {
     return true;
 }
 
+bool Rasteriser::colourChangesNothing(uint32_t colours) const {
+    if (!rowsApply() || !ops_.modulateBoth) return false;
+    if (ops_.blendKind == BlendKind::Additive) return (colours & ops_.writeMask & 0x00FFFFFFu) == 0;
+    if (ops_.blendKind == BlendKind::AlphaBlend) return colours < 0x01000000u;
+    return false;
+}
+
 void Rasteriser::drawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     if (!solid_) return;
+    if (colourChangesNothing(a.diffuse | b.diffuse | c.diffuse)) {
+        ++drawsSkipped_;
+        return;
+    }
     Snapped sa, sb, sc;
     if (!snap(a, sa) || !snap(b, sb) || !snap(c, sc)) return;
     rasterise(sa, sb, sc);
@@ -179,6 +190,10 @@ void Rasteriser::drawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
 void Rasteriser::drawQuad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                           const ScreenVertex& d) {
     if (!solid_) return;
+    if (colourChangesNothing(a.diffuse | b.diffuse | c.diffuse | d.diffuse)) {
+        ++drawsSkipped_;
+        return;
+    }
     Snapped s[4];
     const bool ok[4] = {snap(a, s[0]), snap(b, s[1]), snap(c, s[2]), snap(d, s[3])};
     if (fastPaths_ && ok[0] && ok[1] && ok[2] && ok[3] && drawRectangle(s)) {

@@ -70,6 +70,9 @@ class Rasteriser {
     // Pixels left undrawn because their samples could only read texels that leave the target
     // as it was (texel_support.h).
     uint64_t pixelsSkipped() const { return pixelsSkipped_; }
+    // Draws left out whole because their vertex colours make every fragment leave the target
+    // as it was (colourChangesNothing).
+    uint64_t drawsSkipped() const { return drawsSkipped_; }
 
     // A vertex in fixed point: position in 1/256 pixel; attributes s, t (texel units,
     // 1/65536) and the diffuse channels a, r, g, b (1/256).
@@ -194,6 +197,11 @@ class Rasteriser {
     // A rectangle whose every sample is one texel value; false when it is not one.
     bool drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64_t rowMax, int32_t first,
                    int32_t last, bool beyond, uint32_t diffuse);
+    // Whether vertex colours whose bits together are `colours` make every fragment leave the
+    // target as it was, whatever the texture: texture x diffuse is then zero in what the blend
+    // reads (the alpha of an alpha blend, the written colour channels of an additive one), and
+    // so is anything interpolated between the vertices.
+    bool colourChangesNothing(uint32_t colours) const;
 
     std::vector<uint8_t> pixels_;
     uint32_t width_ = 0, height_ = 0, pitch_ = 0;
@@ -215,7 +223,7 @@ class Rasteriser {
     // The runs of a walked triangle or quad, two per row at most.
     std::vector<rows::AffineRow> affineRows_;
     uint64_t rectanglesDrawn_ = 0, solidRectangles_ = 0, texelCopies_ = 0;
-    uint64_t pixelsSkipped_ = 0;
+    uint64_t pixelsSkipped_ = 0, drawsSkipped_ = 0;
     TexelSupportCache supports_;
     bool fastPaths_ = true;
 

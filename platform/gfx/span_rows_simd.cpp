@@ -145,10 +145,11 @@ HWY_INLINE V32 Narrow565(V32 rgb) {
         hn::And(even, low));
 }
 
-// The blended colour (0x00RRGGBB in the written channels, the old ones elsewhere) of fragment
-// `src` over `dst` (0x00RRGGBB).
+// The blended colour (the new value in the written channels `mask`, the old one elsewhere) of
+// fragment `src` over `dst`. No channel's result depends on another's, so whatever `dst`
+// holds in its unused byte reaches only that byte.
 template <BlendKind kind>
-HWY_INLINE V32 Blend(V32 src, V32 dst, V32 mask, V32 keep) {
+HWY_INLINE V32 Blend(V32 src, V32 dst, V32 mask) {
     const D32 d32;
     V32 out;
     if constexpr (kind == BlendKind::Replace) {
@@ -167,25 +168,24 @@ HWY_INLINE V32 Blend(V32 src, V32 dst, V32 mask, V32 keep) {
             Div255(hn::Add(hn::Mul(OddChannels(src), a16), hn::Mul(OddChannels(dst), ia16)));
         out = Join(even, odd);
     }
-    return hn::Or(hn::And(out, mask), hn::And(dst, keep));
+    return hn::IfVecThenElse(mask, out, dst);
 }
 
 // Blends the first `rest` pixels at `p` (all of them when `rest` is a whole vector).
 template <BlendKind kind, bool r565>
-HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, V32 keep, size_t rest) {
+HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, size_t rest) {
     const D32 d32;
     if constexpr (r565) {
         const DHalf16 dh;
         const DI32 di;
         auto* q = reinterpret_cast<uint16_t*>(p);
         const V32 dst = Widen565(hn::PromoteTo(d32, LoadFirst(dh, q, rest)));
-        const V32 out = Narrow565(Blend<kind>(src, dst, mask, keep));
+        const V32 out = Narrow565(Blend<kind>(src, dst, mask));
         StoreFirst(hn::DemoteTo(dh, hn::BitCast(di, out)), dh, q, rest);
     } else {
         const V32 opaque = hn::Set(d32, 0xFF000000u);
         auto* q = reinterpret_cast<uint32_t*>(p);
-        const V32 dst = hn::AndNot(opaque, LoadFirst(d32, q, rest));
-        StoreFirst(hn::Or(Blend<kind>(src, dst, mask, keep), opaque), d32, q, rest);
+        StoreFirst(hn::Or(Blend<kind>(src, LoadFirst(d32, q, rest), mask), opaque), d32, q, rest);
     }
 }
 
@@ -193,15 +193,14 @@ HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, V32 keep, size_t rest
 // one copy of their sampling code per format instead of one per kind (the branch is the same
 // for every vector of a draw).
 template <bool r565>
-HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V32 src, V32 mask, V32 keep,
-                              size_t rest) {
+HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V32 src, V32 mask, size_t rest) {
     switch (kind) {
         case BlendKind::Additive:
-            return BlendVector<BlendKind::Additive, r565>(p, src, mask, keep, rest);
+            return BlendVector<BlendKind::Additive, r565>(p, src, mask, rest);
         case BlendKind::AlphaBlend:
-            return BlendVector<BlendKind::AlphaBlend, r565>(p, src, mask, keep, rest);
+            return BlendVector<BlendKind::AlphaBlend, r565>(p, src, mask, rest);
         default:
-            return BlendVector<BlendKind::Replace, r565>(p, src, mask, keep, rest);
+            return BlendVector<BlendKind::Replace, r565>(p, src, mask, rest);
     }
 }
 
@@ -211,19 +210,18 @@ void BlendRun(const Target& t, const uint32_t* fragments, bool constant) {
     const size_t n = hn::Lanes(d32);
     const size_t bpp = r565 ? 2 : 4;
     const V32 mask = hn::Set(d32, t.writeMask & 0x00FFFFFFu);
-    const V32 keep = hn::Set(d32, ~t.writeMask & 0x00FFFFFFu);
     const V32 srcConst = hn::Set(d32, constant ? fragments[0] : 0u);
     const size_t count = static_cast<size_t>(t.count);
     size_t i = 0;
     for (; i + n <= count; i += n) {
         const V32 src = constant ? srcConst : hn::LoadU(d32, fragments + i);
-        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, keep, n);
+        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, n);
     }
     if (i == count) return;
     const size_t rest = count - i;
     if constexpr (kMaskedTails) {
         const V32 src = constant ? srcConst : LoadFirst(d32, fragments + i, rest);
-        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, keep, rest);
+        BlendVector<kind, r565>(t.pixels + i * bpp, src, mask, rest);
         return;
     }
     // The last few pixels through a full vector's worth of scratch.
@@ -231,7 +229,7 @@ void BlendRun(const Target& t, const uint32_t* fragments, bool constant) {
     HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
     std::memcpy(row, t.pixels + i * bpp, rest * bpp);
     if (!constant) std::memcpy(frag, fragments + i, rest * 4);
-    BlendVector<kind, r565>(row, constant ? srcConst : hn::Load(d32, frag), mask, keep, n);
+    BlendVector<kind, r565>(row, constant ? srcConst : hn::Load(d32, frag), mask, n);
     std::memcpy(t.pixels + i * bpp, row, rest * bpp);
 }
 
@@ -290,14 +288,13 @@ void FadeRun(const Target& t, uint32_t fragment) {
                                  hn::Set(d16, 128));
     const V16 ia = hn::Set(d16, static_cast<uint16_t>(255 - a));
     const V32 mask = hn::Set(d32, t.writeMask & 0x00FFFFFFu);
-    const V32 keep = hn::Set(d32, ~t.writeMask & 0x00FFFFFFu);
     const V32 opaque = hn::Set(d32, 0xFF000000u);
     auto blend = [&](V32 dst) {
         const V16 xe = hn::Add(hn::Mul(EvenChannels(dst), ia), share);
         const V16 xo = hn::Add(hn::Mul(OddChannels(dst), ia), shareOdd);
         const V32 out = Join(hn::ShiftRight<8>(hn::Add(xe, hn::ShiftRight<8>(xe))),
                              hn::ShiftRight<8>(hn::Add(xo, hn::ShiftRight<8>(xo))));
-        return hn::Or(hn::And(out, mask), hn::And(dst, keep));
+        return hn::IfVecThenElse(mask, out, dst);
     };
     auto vector = [&](uint8_t* p, size_t rest) {
         if constexpr (r565) {
@@ -308,8 +305,7 @@ void FadeRun(const Target& t, uint32_t fragment) {
             StoreFirst(hn::DemoteTo(dh, hn::BitCast(di, Narrow565(blend(dst)))), dh, q, rest);
         } else {
             auto* q = reinterpret_cast<uint32_t*>(p);
-            const V32 dst = hn::AndNot(opaque, LoadFirst(d32, q, rest));
-            StoreFirst(hn::Or(blend(dst), opaque), d32, q, rest);
+            StoreFirst(hn::Or(blend(LoadFirst(d32, q, rest)), opaque), d32, q, rest);
         }
     };
     const size_t count = static_cast<size_t>(t.count);
@@ -537,7 +533,6 @@ HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& s
     const V32 colour = hn::Set(d32, diffuse);
     const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
     const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
-    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
     auto fragment = [&](size_t i, size_t rest) kInlineLambda {
         V16 even, odd;
         sample(i, rest, even, odd);
@@ -550,17 +545,17 @@ HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& s
     const size_t count = static_cast<size_t>(target.count);
     size_t i = 0;
     for (; i + n <= count; i += n)
-        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, n), mask, keep, n);
+        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, n), mask, n);
     if (i == count) return;
     const size_t rest = count - i;
     if constexpr (kMaskedTails) {
-        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, rest), mask, keep,
+        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, rest), mask,
                             rest);
         return;
     }
     HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
     std::memcpy(row, target.pixels + i * bpp, rest * bpp);
-    BlendVectorOf<r565>(target.kind, row, fragment(i, rest), mask, keep, n);
+    BlendVectorOf<r565>(target.kind, row, fragment(i, rest), mask, n);
     std::memcpy(target.pixels + i * bpp, row, rest * bpp);
 }
 
@@ -584,7 +579,6 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
     const V32 colour = hn::Set(d32, diffuse);
     const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
     const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
-    const V32 keep = hn::Set(d32, ~target.writeMask & 0x00FFFFFFu);
     const V32 index = hn::Iota(d32, 0);
 
     auto fragment = [&](VI32 sv, VI32 tv) kInlineLambda {
@@ -689,11 +683,11 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
             const size_t rest = total - i < n ? total - i : n;
             uint8_t* p = row.pixels + i * bpp;
             if (kMaskedTails || rest == n) {
-                BlendVectorOf<r565>(target.kind, p, fragment(sv, tv), mask, keep, rest);
+                BlendVectorOf<r565>(target.kind, p, fragment(sv, tv), mask, rest);
             } else {
                 HWY_ALIGN uint8_t scratch[hn::MaxLanes(d32) * 4] = {};
                 std::memcpy(scratch, p, rest * bpp);
-                BlendVectorOf<r565>(target.kind, scratch, fragment(sv, tv), mask, keep, n);
+                BlendVectorOf<r565>(target.kind, scratch, fragment(sv, tv), mask, n);
                 std::memcpy(p, scratch, rest * bpp);
             }
             if (i + n < split) {

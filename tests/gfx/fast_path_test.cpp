@@ -19,7 +19,7 @@ using namespace drawtest;
 
 namespace {
 
-enum class Road { Solid, Copy, Other };
+enum class Road { Solid, Copy, Skipped, Other };
 
 struct Case {
     const char* what;
@@ -45,7 +45,7 @@ const Case kCases[] = {
     {"water fill", Road::Solid, BlendKind::AlphaBlend, 0, 16, 1, 1, 1, 1, 320, 192, 0xFF0032FFu},
     {"full-screen fade", Road::Solid, BlendKind::AlphaBlend, 0, 0, 1, 1, 1, 1, 320, 240,
      0x80000000u},
-    {"transparent fade", Road::Solid, BlendKind::AlphaBlend, 0, 0, 1, 1, 1, 1, 320, 240,
+    {"transparent fade", Road::Skipped, BlendKind::AlphaBlend, 0, 0, 1, 1, 1, 1, 320, 240,
      0x00000000u},
     {"white veil", Road::Solid, BlendKind::AlphaBlend, 0, 0, 1, 1, 1, 1, 320, 240, 0x64FFFFFFu},
     {"gauge, clipped", Road::Solid, BlendKind::AlphaBlend, 300, 230, 1, 1, 1, 1, 55, 17,
@@ -55,7 +55,7 @@ const Case kCases[] = {
     {"fill at a fraction", Road::Solid, BlendKind::AlphaBlend, 10.25f, 7.5f, 1, 1, 1, 1, 33.5f,
      19.75f, 0xA0102030u},
     {"additive fill", Road::Solid, BlendKind::Additive, 5, 5, 1, 1, 1, 1, 300, 200, 0xFF204060u},
-    {"additive black", Road::Solid, BlendKind::Additive, 5, 5, 1, 1, 1, 1, 300, 200, 0xFF000000u},
+    {"additive black", Road::Skipped, BlendKind::Additive, 5, 5, 1, 1, 1, 1, 300, 200, 0xFF000000u},
     {"replaced fill", Road::Solid, BlendKind::Replace, 3, 4, 1, 1, 1, 1, 100, 50, 0x12345678u},
     {"fill, green written only", Road::Solid, BlendKind::AlphaBlend, 0, 0, 1, 1, 1, 1, 320, 240,
      0x80FF00FFu, address::Clamp, colorWrite::Green},
@@ -173,7 +173,10 @@ TEST_F(FastPathTest, FastRoadsGiveTheGeneralRoadsPixels) {
                 << c.what << " " << formatName(format);
             EXPECT_EQ(fast.texelCopies(), c.road == Road::Copy ? 1u : 0u)
                 << c.what << " " << formatName(format);
-            EXPECT_EQ(general.solidRectangles() + general.texelCopies(), 0u);
+            EXPECT_EQ(fast.drawsSkipped(), c.road == Road::Skipped ? 1u : 0u)
+                << c.what << " " << formatName(format);
+            EXPECT_EQ(general.solidRectangles() + general.texelCopies() + general.drawsSkipped(),
+                      0u);
             ASSERT_EQ(firstDifference(fast, general), "") << c.what << " " << formatName(format);
         }
 }
@@ -369,6 +372,75 @@ TEST_F(FastPathTest, ChangedTextureIsScannedAgain) {
         std::memset(static_cast<uint8_t*>(r.bits) + 11 * r.pitch + 11 * 4, 0, 4);
         ASSERT_EQ(texture_->unlockRect(0), plat::kOk);
     }
+}
+
+// Vertex colours that zero what the blend reads (every alpha 0 under alpha blending, every
+// written colour channel under additive blending) leave the whole draw out; a colour with
+// anything the blend reads, or a blend that reads neither, draws it as the general road does.
+TEST_F(FastPathTest, ColoursThatChangeNothingSkipTheDraw) {
+    createDevice();
+    texture_ = makeTexture(device, 8, 8, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+    ASSERT_NE(texture_, nullptr);
+    struct ColourCase {
+        const char* what;
+        BlendKind blend;
+        uint32_t writeMask;
+        uint32_t corners[4];
+        bool skipped;
+    };
+    const uint32_t all = colorWrite::All, green = colorWrite::Green;
+    const ColourCase cases[] = {
+        {"alpha 0 everywhere",
+         BlendKind::AlphaBlend,
+         all,
+         {0x00FFFFFF, 0x00FFFFFF, 0x0080FF00, 0},
+         true},
+        {"alpha 1 at one corner", BlendKind::AlphaBlend, all, {0, 0, 0x01FFFFFF, 0}, false},
+        {"alpha 0, replaced",
+         BlendKind::Replace,
+         all,
+         {0x00FF8040, 0x00FF8040, 0x00FF8040, 0x00FF8040},
+         false},
+        {"additive black",
+         BlendKind::Additive,
+         all,
+         {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000},
+         true},
+        {"additive blue at one corner",
+         BlendKind::Additive,
+         all,
+         {0xFF000000, 0xFF000001, 0xFF000000, 0},
+         false},
+        {"additive red and blue, green written",
+         BlendKind::Additive,
+         green,
+         {0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF},
+         true},
+        {"additive green, green written",
+         BlendKind::Additive,
+         green,
+         {0xFF000000, 0xFF000100, 0xFF000000, 0xFF000000},
+         false},
+    };
+    for (const ColourCase& c : cases)
+        for (const Format format : {Format::X8R8G8B8, Format::R5G6B5})
+            for (const bool turned : {false, true}) {
+                Rasteriser fast, general;
+                prepareBoth(fast, general, format,
+                            spriteState(c.blend, address::Clamp, c.writeMask, texture_));
+                Quad q = spriteQuad(100, 80, 0, 0, 8, 8, 8, 8, 0xFFFFFFFFu, 6, 5);
+                for (int k = 0; k < 4; ++k) q.v[k].diffuse = c.corners[k];
+                if (turned) turn(q, 0.7f);
+                drawBoth(fast, general, q);
+                for (Rasteriser* r : {&fast, &general})  // and a triangle alone
+                    r->drawTriangle(screenVertex(q.v[1]), screenVertex(q.v[2]),
+                                    screenVertex(q.v[3]));
+                const std::string where =
+                    std::string(c.what) + " " + formatName(format) + (turned ? " turned" : "");
+                EXPECT_EQ(fast.drawsSkipped(), c.skipped ? 2u : 0u) << where;
+                EXPECT_EQ(general.drawsSkipped(), 0u) << where;
+                ASSERT_EQ(firstDifference(fast, general), "") << where;
+            }
 }
 
 }  // namespace

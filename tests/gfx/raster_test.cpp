@@ -431,7 +431,8 @@ TEST_F(RasterTest, RectangleRoadMatchesTheTriangles) {
     for (int n = 0; n < RandomRectangles::kCases; ++n) {
         Rasteriser fast, general;
         const RandomRectangles::Placement p = cases.next(fast, general);
-        ASSERT_EQ(fast.rectanglesDrawn(), 1u) << "case " << n;
+        // (or left out whole, where its colour changes nothing)
+        ASSERT_EQ(fast.rectanglesDrawn() + fast.drawsSkipped(), 1u) << "case " << n;
         ASSERT_EQ(general.rectanglesDrawn(), 0u);
         for (int y = 0; y < RandomRectangles::kHeight; ++y)
             for (int x = 0; x < RandomRectangles::kWidth; ++x)
