@@ -442,6 +442,88 @@ bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
     return in;
 }
 
+int Rasteriser::walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp,
+                         rows::AffineRow* out) {
+    struct Bound {
+        ExactValue at;
+        ExactStep step;
+        int64_t den;
+    };
+    struct Flat {
+        int64_t c, dc;
+    };
+    Bound lefts[4], rights[4];
+    Flat flats[4];
+    int nl = 0, nr = 0, nf = 0;
+    for (int i = 0; i < tri.edgeCount; ++i) {
+        const Triangle::EdgeWalk& w = tri.walk[i];
+        if (w.side > 0)
+            lefts[nl++] = Bound{w.bound, w.step, w.den};
+        else if (w.side < 0)
+            rights[nr++] = Bound{w.bound, w.step, w.den};
+        else
+            flats[nf++] = Flat{w.c, w.dc};
+    }
+    // Emptiness does not depend on the order the edges are taken in, and a row that is not
+    // empty has the bounds of all of them. A sprite turned by any angle has two edges of each
+    // kind: with those counts known to the compiler, the walk's state stays in registers.
+    const int64_t den = tri.src.den;
+    const ExactStep down[2] = {tri.values.down[0], tri.values.down[1]};
+    auto walk = [&](auto leftEdges, auto rightEdges, auto flatEdges) [[gnu::always_inline]] {
+        ExactValue at[2] = {tri.values.at[0], tri.values.at[1]};
+        int64_t atLeft = tri.values.left, skipped = 0;
+        int count = 0;
+        for (int64_t py = tri.rowMin; py <= tri.rowMax; ++py) {
+            int64_t left = tri.colMin, right = tri.colMax;
+            for (int i = 0; i < leftEdges; ++i) {
+                left = std::max(left, -lefts[i].at.q);
+                lefts[i].at.step(lefts[i].step, lefts[i].den);
+            }
+            for (int i = 0; i < rightEdges; ++i) {
+                right = std::min(right, rights[i].at.q);
+                rights[i].at.step(rights[i].step, rights[i].den);
+            }
+            for (int i = 0; i < flatEdges; ++i) {
+                if (flats[i].c < 0) right = left - 1;
+                flats[i].c += flats[i].dc;
+            }
+            if (tri.clipped && left <= right) {
+                int64_t l, r;
+                tri.clip.row(py, l, r);
+                const int64_t whole = right - left + 1;
+                left = std::max(left, l);
+                right = std::min(right, r);
+                skipped += whole - (left <= right ? right - left + 1 : 0);
+            }
+            if (left <= right) {
+                const int64_t move = left - atLeft;
+                if (move != 0)
+                    for (int k = 0; k < 2; ++k)
+                        moveAlong(at[k], tri.lanes[k], tri.src.step[k].dq, den, move);
+                atLeft = left;
+                rows::AffineRow& row = out[count++];
+                row.pixels = pixels + static_cast<size_t>(py) * pitch + left * bpp;
+                row.count = static_cast<int32_t>(right - left + 1);
+                row.split = row.count;
+                row.first = 0;
+                row.sq[0] = row.sq[1] = static_cast<int32_t>(at[0].q);
+                row.sr[0] = row.sr[1] = static_cast<uint32_t>(at[0].r);
+                row.tq[0] = row.tq[1] = static_cast<int32_t>(at[1].q);
+                row.tr[0] = row.tr[1] = static_cast<uint32_t>(at[1].r);
+            }
+            at[0].step(down[0], den);
+            at[1].step(down[1], den);
+        }
+        tri.skipped += skipped;
+        return count;
+    };
+    using Two = std::integral_constant<int, 2>;
+    using None = std::integral_constant<int, 0>;
+    const int n = nl == 2 && nr == 2 && nf == 0 ? walk(Two{}, Two{}, None{}) : walk(nl, nr, nf);
+    tri.walkRow = tri.rowMax + 1;
+    return n;
+}
+
 void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {
     Triangle tri;
     if (setUp(p0, p1, p2, tri)) drawRows(tri);
@@ -576,19 +658,22 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
         row.tq[1] = static_cast<int32_t>(vb[1].q);
         row.tr[1] = static_cast<uint32_t>(vb[1].r);
     };
-    for (int64_t py = rowMin; py <= rowMax; ++py) {
-        int64_t l[2] = {0, 0}, r[2] = {-1, -1};
-        bool in[2] = {false, false};
-        for (int i = 0; i < count; ++i) in[i] = spanOf(tris[i], py, l[i], r[i]);
-        if (count == 2 && in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
-            const int a = r[0] + 1 == l[1] ? 0 : 1;
-            add(a, 1 - a, py, l[a], r[1 - a], l[1 - a]);
-            continue;
+    if (count == 1 && first.walkRow == first.rowMin)
+        n = walkRows(first, pixels_.data(), pitch_, bpp, out);
+    else
+        for (int64_t py = rowMin; py <= rowMax; ++py) {
+            int64_t l[2] = {0, 0}, r[2] = {-1, -1};
+            bool in[2] = {false, false};
+            for (int i = 0; i < count; ++i) in[i] = spanOf(tris[i], py, l[i], r[i]);
+            if (count == 2 && in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
+                const int a = r[0] + 1 == l[1] ? 0 : 1;
+                add(a, 1 - a, py, l[a], r[1 - a], l[1 - a]);
+                continue;
+            }
+            // Apart, or one alone: each pixel is shaded on its own, so the order is free.
+            for (int i = 0; i < count; ++i)
+                if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
         }
-        // Apart, or one alone: each pixel is shaded on its own, so the order is free.
-        for (int i = 0; i < count; ++i)
-            if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
-    }
     for (int i = 0; i < count; ++i) pixelsSkipped_ += static_cast<uint64_t>(tris[i].skipped);
     const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},
                                                 {&last.lanes[0], &last.lanes[1]}};

@@ -146,6 +146,12 @@ class Rasteriser {
     static void valuesAt(const Triangle& tri, Triangle::ValueWalk& w, int64_t left,
                          ExactValue* out);
     static void rowDown(const Triangle& tri, Triangle::ValueWalk& w);
+    // Every row of one walked polygon (or triangle) whose walk starts at its first row, as runs
+    // into `out`; returns their number. The same runs as asking spanOf for each row in turn,
+    // with the walk's state kept in locals: its edges sorted once into left, right and
+    // horizontal ones, and no call per row.
+    static int walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp,
+                        rows::AffineRow* out);
     // Whether two triangles map the screen to the texture the same way.
     static bool sameMapping(const Triangle& a, const Triangle& b);
     // An exact value moved `move` pixels along a row (either way), by a triangle's lane table
