@@ -406,22 +406,10 @@ HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V
     const hn::Repartition<uint64_t, D32> d64;
     const hn::Repartition<int64_t, D32> di64;
     const hn::Half<DI32> dh;
-#if HWY_TARGET <= HWY_AVX3 && HWY_TARGET != HWY_SCALAR
-    // AVX-512 gathers 64-bit values at 32-bit indices directly (Highway offers only 64-bit
-    // ones for 64-bit values, which costs two widenings).
-    static_assert(sizeof(index.raw) == 64);
-    const hn::Vec<decltype(d64)> low{_mm512_i32gather_epi64(_mm512_castsi512_si256(index.raw),
-                                                           texels, 4)};
-    const hn::Vec<decltype(d64)> high{
-        _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(index.raw, 1), texels, 4)};
-    (void)di64;
-    (void)dh;
-#else
     const uint64_t* base = reinterpret_cast<const uint64_t*>(texels);
     const auto bytes = hn::ShiftLeft<2>(index);
     const auto low = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::LowerHalf(dh, bytes)));
     const auto high = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::UpperHalf(dh, bytes)));
-#endif
     first = hn::ConcatEven(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
     second = hn::ConcatOdd(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
 }
