@@ -549,8 +549,7 @@ HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& s
     if (i == count) return;
     const size_t rest = count - i;
     if constexpr (kMaskedTails) {
-        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, rest), mask,
-                            rest);
+        BlendVectorOf<r565>(target.kind, target.pixels + i * bpp, fragment(i, rest), mask, rest);
         return;
     }
     HWY_ALIGN uint8_t row[hn::MaxLanes(d32) * 4] = {};
