@@ -469,7 +469,8 @@ int Rasteriser::walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp
     // kind: with those counts known to the compiler, the walk's state stays in registers.
     const int64_t den = tri.src.den;
     const ExactStep down[2] = {tri.values.down[0], tri.values.down[1]};
-    auto walk = [&](auto leftEdges, auto rightEdges, auto flatEdges) [[gnu::always_inline]] {
+    auto walk = [&](auto leftEdges, auto rightEdges, auto flatEdges)
+        __attribute__((always_inline)) {
         ExactValue at[2] = {tri.values.at[0], tri.values.at[1]};
         int64_t atLeft = tri.values.left, skipped = 0;
         int count = 0;
