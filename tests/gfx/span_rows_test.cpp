@@ -208,10 +208,13 @@ TEST(SpanRows, AffineRowsMatchTheReference) {
                             std::vector<uint32_t> texels(static_cast<size_t>(size[0]) * size[1]);
                             for (uint32_t& t : texels) t = fragment(rng);
                             const rows::Level level{texels.data(), size[0], size[1]};
+                            // Last vectors of every kind: whole, short enough for half a
+                            // vector (up to 8 of 16 lanes), longer, and straddling the parts.
                             const int counts[][2] = {{1, 1},   {5, 5},    {16, 16}, {40, 40},
                                                      {40, 1},  {40, 15},  {40, 16}, {40, 17},
-                                                     {33, 32}, {100, 70}, {320, 3}, {17, 16}};
-                            Rows rows(320 * 12, r565, rng);
+                                                     {33, 32}, {100, 70}, {320, 3}, {17, 16},
+                                                     {25, 10}, {31, 31},  {40, 37}, {24, 20}};
+                            Rows rows(320 * static_cast<int>(std::size(counts)), r565, rng);
                             std::vector<rows::AffineRow> list;
                             const int bpp = r565 ? 2 : 4;
                             for (size_t k = 0; k < std::size(counts); ++k) {
