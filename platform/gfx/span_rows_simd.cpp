@@ -93,68 +93,53 @@ HWY_INLINE void StoreFirst(hn::Vec<D> v, D d, T* p, size_t rest) {
 // vectors go through memory.
 #define kInlineLambda __attribute__((always_inline))
 
-// The helpers below take vectors of any width the target has (a whole vector, or half of one
-// for the short last vector of a row) and name their descriptors after them: a 32-bit-lane
-// vector `V`, its 16-bit view `Halves<V>`.
-template <class V>
-using Halves = hn::Vec<hn::Repartition<uint16_t, hn::DFromV<V>>>;
-
 // round(x / 255) in each 16-bit lane, for x <= 65025.
-template <class V>
-HWY_INLINE V Div255(V x) {
-    const hn::DFromV<V> d16;
+HWY_INLINE V16 Div255(V16 x) {
+    const D16 d16;
     x = hn::Add(x, hn::Set(d16, 128));
     return hn::ShiftRight<8>(hn::Add(x, hn::ShiftRight<8>(x)));
 }
 
 // Blue and red of each pixel in 16-bit lanes, and green and alpha.
-template <class V>
-HWY_INLINE Halves<V> EvenChannels(V p) {
-    const hn::DFromV<V> d32;
-    return hn::BitCast(hn::Repartition<uint16_t, decltype(d32)>(),
-                       hn::And(p, hn::Set(d32, 0x00FF00FFu)));
+HWY_INLINE V16 EvenChannels(V32 p) {
+    const D32 d32;
+    return hn::BitCast(D16(), hn::And(p, hn::Set(d32, 0x00FF00FFu)));
 }
-template <class V>
-HWY_INLINE Halves<V> OddChannels(V p) {
-    const hn::DFromV<V> d32;
-    return hn::BitCast(hn::Repartition<uint16_t, decltype(d32)>(),
-                       hn::And(hn::ShiftRight<8>(p), hn::Set(d32, 0x00FF00FFu)));
+HWY_INLINE V16 OddChannels(V32 p) {
+    const D32 d32;
+    return hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(p), hn::Set(d32, 0x00FF00FFu)));
 }
-template <class V16T>
-HWY_INLINE auto Join(V16T even, V16T odd) {
-    const hn::Repartition<uint32_t, hn::DFromV<V16T>> d32;
+HWY_INLINE V32 Join(V16 even, V16 odd) {
+    const D32 d32;
     return hn::Or(hn::BitCast(d32, even), hn::ShiftLeft<8>(hn::BitCast(d32, odd)));
 }
 
 // A 16-bit target pixel (in a 32-bit lane) to 0x00RRGGBB, and back to the nearest steps.
-template <class V>
-HWY_INLINE V Widen565(V v) {
-    const hn::DFromV<V> d32;
-    const V r = hn::ShiftRight<11>(v);
-    const V g = hn::And(hn::ShiftRight<5>(v), hn::Set(d32, 0x3F));
-    const V b = hn::And(v, hn::Set(d32, 0x1F));
-    const V r8 = hn::Or(hn::ShiftLeft<3>(r), hn::ShiftRight<2>(r));
-    const V g8 = hn::Or(hn::ShiftLeft<2>(g), hn::ShiftRight<4>(g));
-    const V b8 = hn::Or(hn::ShiftLeft<3>(b), hn::ShiftRight<2>(b));
+HWY_INLINE V32 Widen565(V32 v) {
+    const D32 d32;
+    const V32 r = hn::ShiftRight<11>(v);
+    const V32 g = hn::And(hn::ShiftRight<5>(v), hn::Set(d32, 0x3F));
+    const V32 b = hn::And(v, hn::Set(d32, 0x1F));
+    const V32 r8 = hn::Or(hn::ShiftLeft<3>(r), hn::ShiftRight<2>(r));
+    const V32 g8 = hn::Or(hn::ShiftLeft<2>(g), hn::ShiftRight<4>(g));
+    const V32 b8 = hn::Or(hn::ShiftLeft<3>(b), hn::ShiftRight<2>(b));
     return hn::Or(hn::Or(hn::ShiftLeft<16>(r8), hn::ShiftLeft<8>(g8)), b8);
 }
 // Each channel to the nearest 5- or 6-bit step, round(c x steps / 255) = floor((c x steps +
 // 127) / 255), in 16-bit lanes: floor(x / 255) = (x + 1 + (x >> 8)) >> 8 for x <= 16192.
-template <class V>
-HWY_INLINE V DivideBy255(V x) {
-    const hn::DFromV<V> d16;
+HWY_INLINE V16 DivideBy255(V16 x) {
+    const D16 d16;
     return hn::ShiftRight<8>(hn::Add(hn::Add(x, hn::Set(d16, 1)), hn::ShiftRight<8>(x)));
 }
-template <class V>
-HWY_INLINE V Narrow565(V rgb) {
-    const hn::DFromV<V> d32;
-    const hn::Repartition<uint16_t, decltype(d32)> d16;
-    const auto k127 = hn::Set(d16, 127);
-    const V even = hn::BitCast(  // blue and red to 5 bits
+HWY_INLINE V32 Narrow565(V32 rgb) {
+    const D32 d32;
+    const D16 d16;
+    const V16 k127 = hn::Set(d16, 127);
+    const V32 even = hn::BitCast(  // blue and red to 5 bits
         d32, DivideBy255(hn::Add(hn::Mul(EvenChannels(rgb), hn::Set(d16, 31)), k127)));
-    const V odd = hn::BitCast(  // green to 6 bits
+    const V32 odd = hn::BitCast(  // green to 6 bits
         d32, DivideBy255(hn::Add(hn::Mul(OddChannels(rgb), hn::Set(d16, 63)), k127)));
-    const V low = hn::Set(d32, 0xFFFF);
+    const V32 low = hn::Set(d32, 0xFFFF);
     return hn::Or(
         hn::Or(hn::ShiftLeft<11>(hn::ShiftRight<16>(even)), hn::ShiftLeft<5>(hn::And(odd, low))),
         hn::And(even, low));
@@ -163,23 +148,23 @@ HWY_INLINE V Narrow565(V rgb) {
 // The blended colour (the new value in the written channels `mask`, the old one elsewhere) of
 // fragment `src` over `dst`. No channel's result depends on another's, so whatever `dst`
 // holds in its unused byte reaches only that byte.
-template <BlendKind kind, class V>
-HWY_INLINE V Blend(V src, V dst, V mask) {
-    const hn::DFromV<V> d32;
-    V out;
+template <BlendKind kind>
+HWY_INLINE V32 Blend(V32 src, V32 dst, V32 mask) {
+    const D32 d32;
+    V32 out;
     if constexpr (kind == BlendKind::Replace) {
         out = src;
     } else if constexpr (kind == BlendKind::Additive) {
-        const hn::Repartition<uint8_t, decltype(d32)> d8;
+        const D8 d8;
         out = hn::BitCast(d32, hn::SaturatedAdd(hn::BitCast(d8, src), hn::BitCast(d8, dst)));
     } else {
-        const hn::Repartition<uint16_t, decltype(d32)> d16;
-        const V a = hn::ShiftRight<24>(src);
-        const auto a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a)));
-        const auto ia16 = hn::Sub(hn::Set(d16, 255), a16);
-        const auto even =
+        const D16 d16;
+        const V32 a = hn::ShiftRight<24>(src);
+        const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a)));
+        const V16 ia16 = hn::Sub(hn::Set(d16, 255), a16);
+        const V16 even =
             Div255(hn::Add(hn::Mul(EvenChannels(src), a16), hn::Mul(EvenChannels(dst), ia16)));
-        const auto odd =
+        const V16 odd =
             Div255(hn::Add(hn::Mul(OddChannels(src), a16), hn::Mul(OddChannels(dst), ia16)));
         out = Join(even, odd);
     }
@@ -187,18 +172,18 @@ HWY_INLINE V Blend(V src, V dst, V mask) {
 }
 
 // Blends the first `rest` pixels at `p` (all of them when `rest` is a whole vector).
-template <BlendKind kind, bool r565, class V>
-HWY_INLINE void BlendVector(uint8_t* p, V src, V mask, size_t rest) {
-    const hn::DFromV<V> d32;
+template <BlendKind kind, bool r565>
+HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, size_t rest) {
+    const D32 d32;
     if constexpr (r565) {
-        const hn::Rebind<uint16_t, decltype(d32)> dh;
-        const hn::RebindToSigned<decltype(d32)> di;
+        const DHalf16 dh;
+        const DI32 di;
         auto* q = reinterpret_cast<uint16_t*>(p);
-        const V dst = Widen565(hn::PromoteTo(d32, LoadFirst(dh, q, rest)));
-        const V out = Narrow565(Blend<kind>(src, dst, mask));
+        const V32 dst = Widen565(hn::PromoteTo(d32, LoadFirst(dh, q, rest)));
+        const V32 out = Narrow565(Blend<kind>(src, dst, mask));
         StoreFirst(hn::DemoteTo(dh, hn::BitCast(di, out)), dh, q, rest);
     } else {
-        const V opaque = hn::Set(d32, 0xFF000000u);
+        const V32 opaque = hn::Set(d32, 0xFF000000u);
         auto* q = reinterpret_cast<uint32_t*>(p);
         StoreFirst(hn::Or(Blend<kind>(src, LoadFirst(d32, q, rest), mask), opaque), d32, q, rest);
     }
@@ -207,8 +192,8 @@ HWY_INLINE void BlendVector(uint8_t* p, V src, V mask, size_t rest) {
 // BlendVector for a blend kind known at run time: the fused row kernels take it so, which keeps
 // one copy of their sampling code per format instead of one per kind (the branch is the same
 // for every vector of a draw).
-template <bool r565, class V>
-HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V src, V mask, size_t rest) {
+template <bool r565>
+HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V32 src, V32 mask, size_t rest) {
     switch (kind) {
         case BlendKind::Additive:
             return BlendVector<BlendKind::Additive, r565>(p, src, mask, rest);
@@ -389,42 +374,38 @@ void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count
 // green and alpha): the vertical blends are at most 255 x 256 and fit; the horizontal sum
 // L (256 - fu) + R fu is taken as its high and low 16-bit halves, the low halves' carry and
 // the rounding bit added to the high ones. The results (0 to 255) come in `even` and `odd`.
-template <class V>
-HWY_INLINE void BilinearHalves(V c00, V c10, V c01, V c11, V fu, V fv, Halves<V>& even,
-                               Halves<V>& odd) {
-    const hn::Repartition<uint16_t, hn::DFromV<V>> d16;
-    using V16T = Halves<V>;
-    const V16T k256 = hn::Set(d16, 256);
-    const V16T fv16 = hn::BitCast(d16, hn::Or(fv, hn::ShiftLeft<16>(fv)));
-    const V16T fu16 = hn::BitCast(d16, hn::Or(fu, hn::ShiftLeft<16>(fu)));
-    const V16T gv16 = hn::Sub(k256, fv16), gu16 = hn::Sub(k256, fu16);
-    auto blend = [&](V16T a00, V16T a10, V16T a01, V16T a11) {
-        const V16T left = hn::Add(hn::Mul(a00, gv16), hn::Mul(a01, fv16));
-        const V16T right = hn::Add(hn::Mul(a10, gv16), hn::Mul(a11, fv16));
-        const V16T lowLeft = hn::Mul(left, gu16);
-        const V16T low = hn::Add(lowLeft, hn::Mul(right, fu16));
-        const V16T carry = hn::VecFromMask(d16, hn::Lt(low, lowLeft));  // all ones: 1 more
-        const V16T high = hn::Add(hn::MulHigh(left, gu16), hn::MulHigh(right, fu16));
+HWY_INLINE void BilinearHalves(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv, V16& even,
+                               V16& odd) {
+    const D16 d16;
+    const V16 k256 = hn::Set(d16, 256);
+    const V16 fv16 = hn::BitCast(d16, hn::Or(fv, hn::ShiftLeft<16>(fv)));
+    const V16 fu16 = hn::BitCast(d16, hn::Or(fu, hn::ShiftLeft<16>(fu)));
+    const V16 gv16 = hn::Sub(k256, fv16), gu16 = hn::Sub(k256, fu16);
+    auto blend = [&](V16 a00, V16 a10, V16 a01, V16 a11) {
+        const V16 left = hn::Add(hn::Mul(a00, gv16), hn::Mul(a01, fv16));
+        const V16 right = hn::Add(hn::Mul(a10, gv16), hn::Mul(a11, fv16));
+        const V16 lowLeft = hn::Mul(left, gu16);
+        const V16 low = hn::Add(lowLeft, hn::Mul(right, fu16));
+        const V16 carry = hn::VecFromMask(d16, hn::Lt(low, lowLeft));  // all ones: 1 more
+        const V16 high = hn::Add(hn::MulHigh(left, gu16), hn::MulHigh(right, fu16));
         return hn::Add(hn::Sub(high, carry), hn::ShiftRight<15>(low));
     };
     even = blend(EvenChannels(c00), EvenChannels(c10), EvenChannels(c01), EvenChannels(c11));
     odd = blend(OddChannels(c00), OddChannels(c10), OddChannels(c01), OddChannels(c11));
 }
 
-template <class V>
-HWY_INLINE V Bilinear(V c00, V c10, V c01, V c11, V fu, V fv) {
-    Halves<V> even, odd;
+HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
+    V16 even, odd;
     BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
     return Join(even, odd);
 }
 
 // The texels at `index` and index + 1 of each lane, read as one 64-bit value.
-template <class VI, class V>
-HWY_INLINE void Pairs(const uint32_t* texels, VI index, V& first, V& second) {
-    const hn::DFromV<V> d32;
-    const hn::Repartition<uint64_t, decltype(d32)> d64;
-    const hn::Repartition<int64_t, decltype(d32)> di64;
-    const hn::Half<hn::DFromV<VI>> dh;
+HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V32& second) {
+    const D32 d32;
+    const hn::Repartition<uint64_t, D32> d64;
+    const hn::Repartition<int64_t, D32> di64;
+    const hn::Half<DI32> dh;
     const uint64_t* base = reinterpret_cast<const uint64_t*>(texels);
     const auto bytes = hn::ShiftLeft<2>(index);
     const auto low = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::LowerHalf(dh, bytes)));
@@ -436,10 +417,9 @@ HWY_INLINE void Pairs(const uint32_t* texels, VI index, V& first, V& second) {
 using VI32 = hn::Vec<DI32>;
 
 // The texel of each lane's point sample at (s, t), clamped on both axes.
-template <class VI>
-HWY_INLINE auto PointTexel(const Level& level, VI s, VI t) {
-    const hn::DFromV<VI> di;
-    const hn::RebindToUnsigned<decltype(di)> d32;
+HWY_INLINE V32 PointTexel(const Level& level, VI32 s, VI32 t) {
+    const D32 d32;
+    const DI32 di;
     const auto zero = hn::Zero(di);
     const auto iu = hn::Min(hn::Max(hn::ShiftRight<16>(s), zero), hn::Set(di, level.width - 1));
     const auto iv = hn::Min(hn::Max(hn::ShiftRight<16>(t), zero), hn::Set(di, level.height - 1));
@@ -448,10 +428,9 @@ HWY_INLINE auto PointTexel(const Level& level, VI s, VI t) {
 
 // A bilinear sample's position at (s, t): the position less half a texel, rounded to 1/256
 // texel; (u, v) is its texel (possibly beyond the level), (fu, fv) the weights of the next.
-template <class VI, class V>
-HWY_INLINE void BilinearPosition(VI s, VI t, VI& u, VI& v, V& fu, V& fv) {
-    const hn::DFromV<VI> di;
-    const hn::DFromV<V> d32;
+HWY_INLINE void BilinearPosition(VI32 s, VI32 t, VI32& u, VI32& v, V32& fu, V32& fv) {
+    const D32 d32;
+    const DI32 di;
     const auto bias = hn::Set(di, 0x80 - 0x8000);
     const auto pu = hn::ShiftRight<8>(hn::Add(s, bias));
     const auto pv = hn::ShiftRight<8>(hn::Add(t, bias));
@@ -463,10 +442,10 @@ HWY_INLINE void BilinearPosition(VI s, VI t, VI& u, VI& v, V& fu, V& fv) {
 
 // The four texels of the bilinear samples at texels (u, v), clamped on both axes as Sampler
 // clamps them.
-template <class VI, class V>
-HWY_INLINE void ClampedTexels(const Level& level, VI u, VI v, V& c00, V& c10, V& c01, V& c11) {
-    const hn::DFromV<V> d32;
-    const hn::DFromV<VI> di;
+HWY_INLINE void ClampedTexels(const Level& level, VI32 u, VI32 v, V32& c00, V32& c10, V32& c01,
+                              V32& c11) {
+    const D32 d32;
+    const DI32 di;
     const auto zero = hn::Zero(di), one = hn::Set(di, 1);
     const auto width = hn::Set(di, level.width);
     const auto lastU = hn::Set(di, level.width - 1), lastV = hn::Set(di, level.height - 1);
@@ -579,76 +558,44 @@ HWY_INLINE void ShadeRow(const Target& target, uint32_t diffuse, const Sample& s
     std::memcpy(target.pixels + i * bpp, row, rest * bpp);
 }
 
-// Half a vector, for the short last vector of a row: on AVX-512 a 256-bit instruction costs
-// about half a 512-bit one (and masked loads and stores keep it within the row); elsewhere the
-// last vector stays whole.
-using DHalf32 = hn::Half<D32>;
-constexpr bool kHalfTails = kMaskedTails && HWY_MAX_BYTES >= 64;
-
-// The turned-quad kernel's constants for vectors of descriptor D.
-template <class D>
+// The turned-quad kernel's constants.
 struct AffineConstants {
-    hn::Vec<hn::RebindToSigned<D>> width;
-    hn::Vec<D> lastStartU, lastStartV;  // unsigned: a negative index is beyond too
-    hn::Vec<D> mask;
-    Halves<hn::Vec<D>> colourEven, colourOdd;
-    AffineConstants(D d, const Level& level, uint32_t diffuse, uint32_t writeMask)
-        : width(hn::Set(hn::RebindToSigned<D>(), level.width)),
-          lastStartU(hn::Set(d, static_cast<uint32_t>(level.width - 2))),
-          lastStartV(hn::Set(d, static_cast<uint32_t>(level.height - 2))),
-          mask(hn::Set(d, writeMask & 0x00FFFFFFu)),
-          colourEven(EvenChannels(hn::Set(d, diffuse))),
-          colourOdd(OddChannels(hn::Set(d, diffuse))) {}
+    VI32 width;
+    V32 lastStartU, lastStartV;  // unsigned: a negative index is beyond too
+    V32 mask;
+    V16 colourEven, colourOdd;
+    AffineConstants(const Level& level, uint32_t diffuse, uint32_t writeMask)
+        : width(hn::Set(DI32(), level.width)),
+          lastStartU(hn::Set(D32(), static_cast<uint32_t>(level.width - 2))),
+          lastStartV(hn::Set(D32(), static_cast<uint32_t>(level.height - 2))),
+          mask(hn::Set(D32(), writeMask & 0x00FFFFFFu)),
+          colourEven(EvenChannels(hn::Set(D32(), diffuse))),
+          colourOdd(OddChannels(hn::Set(D32(), diffuse))) {}
 };
 
 // The rows of a turned quad: per row, each part's s and t start from its first pixel with the
 // lane table and step a vector at a time in registers; a vector that straddles the parts takes
 // its lanes from both. The second part's values are started the vector before its first pixel
 // (stepped back by its offset in that vector) so that they stay aligned with the vectors.
+//
+// The vectors of all the rows form one stream, worked in two stages a vector apart: the texels
+// of the next vector are gathered before the samples of this one are weighted, modulated and
+// blended. A gather waits long for its texels, and a row has only two or three vectors; with
+// the next vector's gathers under way during this one's arithmetic the waits overlap, across
+// rows too (the busiest frame: 1.47 against 1.36 ms).
 template <bool r565, bool linear>
 void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffuse,
                        const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
+    if (count <= 0) return;
     const D32 d32;
     const DI32 di;
     const size_t n = hn::Lanes(d32);
     const size_t bpp = r565 ? 2 : 4;
     const bool mayBeInside = level.width >= 2 && level.height >= 2;
     const bool modulate = diffuse != 0xFFFFFFFFu;
-    const AffineConstants<D32> whole(d32, level, diffuse, target.writeMask);
-    const AffineConstants<DHalf32> half(DHalf32(), level, diffuse, target.writeMask);
+    const AffineConstants k(level, diffuse, target.writeMask);
     const V32 index = hn::Iota(d32, 0);
 
-    // The fragments of the samples at (sv, tv), in vectors of either width (k's).
-    auto fragment = [&](const auto& k, auto sv, auto tv) kInlineLambda {
-        using VI = decltype(sv);
-        const hn::RebindToUnsigned<hn::DFromV<VI>> d;
-        using V = hn::Vec<decltype(d)>;
-        Halves<V> even, odd;
-        if constexpr (!linear) {
-            const V texel = PointTexel(level, sv, tv);
-            even = EvenChannels(texel);
-            odd = OddChannels(texel);
-        } else {
-            VI u, v;
-            V fu, fv, c00, c10, c01, c11;
-            BilinearPosition(sv, tv, u, v, fu, fv);
-            const auto beyond = hn::Or(hn::Gt(hn::BitCast(d, u), k.lastStartU),
-                                       hn::Gt(hn::BitCast(d, v), k.lastStartV));
-            if (mayBeInside && hn::AllFalse(d, beyond)) {
-                const auto row0 = hn::Add(hn::Mul(v, k.width), u);
-                Pairs(level.texels, row0, c00, c10);
-                Pairs(level.texels, hn::Add(row0, k.width), c01, c11);
-            } else {
-                ClampedTexels(level, u, v, c00, c10, c01, c11);
-            }
-            BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
-        }
-        if (modulate) {
-            even = Div255(hn::Mul(even, k.colourEven));
-            odd = Div255(hn::Mul(odd, k.colourOdd));
-        }
-        return Join(even, odd);
-    };
     // (q, r) advanced by a step (stepQ, stepR) in every lane.
     auto advance = [&](V32& q, V32& r, V32 stepQ, V32 stepR, V32 den) kInlineLambda {
         const V32 sum = hn::Add(r, stepR);
@@ -671,83 +618,150 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
             stepsQ[i][j] = hn::Set(d32, static_cast<uint32_t>(steps[i][j]->q[n]));
             stepsR[i][j] = hn::Set(d32, steps[i][j]->r[n]);
         }
-    for (int k = 0; k < count; ++k) {
-        const AffineRow& row = rows[k];
-        const LaneSteps* const* a = steps[row.first];
-        const LaneSteps* const* b = steps[1 - row.first];
-        const size_t total = static_cast<size_t>(row.count);
-        const size_t split = static_cast<size_t>(row.split);
-        V32 sqA, srA, tqA, trA, sqB, srB, tqB, trB;
-        start(*a[0], static_cast<uint32_t>(row.sq[0]), row.sr[0], sqA, srA);
-        start(*a[1], static_cast<uint32_t>(row.tq[0]), row.tr[0], tqA, trA);
-        const V32 denSA = dens[row.first][0], denTA = dens[row.first][1];
-        const V32 stepSA = stepsQ[row.first][0], stepSRA = stepsR[row.first][0];
-        const V32 stepTA = stepsQ[row.first][1], stepTRA = stepsR[row.first][1];
-        // The second part, from the start of the vector its first pixel is in.
-        const size_t vectorB = split / n * n;
-        const size_t offset = split - vectorB;
-        V32 denSB = denSA, denTB = denTA, stepSB = stepSA, stepSRB = stepSRA, stepTB = stepTA,
-            stepTRB = stepTRA;
-        sqB = srB = tqB = trB = hn::Zero(d32);
-        if (split < total) {
-            auto back = [&](const LaneSteps& st, int32_t q, uint32_t r, V32& qv, V32& rv) {
-                uint32_t q0 = static_cast<uint32_t>(q) - static_cast<uint32_t>(st.q[offset]);
-                int64_t r0 = static_cast<int64_t>(r) - st.r[offset];
-                if (r0 < 0) {
-                    r0 += st.den;
-                    --q0;
+
+    // The walk over the stream: row `r`, its vector at pixel `i`, each part's s and t there
+    // and their steps of a vector. Most calls have one part a row (a sprite walked as one
+    // polygon): the walk is compiled apart for those, without the second part, whose values
+    // and steps would otherwise take registers the two stages need.
+    struct Part {
+        V32 sq, sr, tq, tr;
+        V32 denS, denT, stepS, stepSR, stepT, stepTR;
+    };
+    auto stepsOf = [&](int tri, Part& part) kInlineLambda {
+        part.denS = dens[tri][0];
+        part.denT = dens[tri][1];
+        part.stepS = stepsQ[tri][0];
+        part.stepSR = stepsR[tri][0];
+        part.stepT = stepsQ[tri][1];
+        part.stepTR = stepsR[tri][1];
+    };
+    auto run = [&](auto twoParts) kInlineLambda {
+        constexpr bool kTwoParts = decltype(twoParts)::value;
+        int r = 0;
+        size_t i = 0, total = 0, split = 0, vectorB = 0;
+        Part a, b;
+        auto startRow = [&]() kInlineLambda {
+            const AffineRow& row = rows[r];
+            i = 0;
+            total = static_cast<size_t>(row.count);
+            split = static_cast<size_t>(row.split);
+            start(*steps[row.first][0], static_cast<uint32_t>(row.sq[0]), row.sr[0], a.sq, a.sr);
+            start(*steps[row.first][1], static_cast<uint32_t>(row.tq[0]), row.tr[0], a.tq, a.tr);
+            stepsOf(row.first, a);
+            if constexpr (kTwoParts) {
+                // The second part, from the start of the vector its first pixel is in.
+                vectorB = split / n * n;
+                if (split >= total) return;
+                const size_t offset = split - vectorB;
+                const int tri = 1 - row.first;
+                auto back = [&](const LaneSteps& st, int32_t q, uint32_t rem, V32& qv, V32& rv) {
+                    uint32_t q0 = static_cast<uint32_t>(q) - static_cast<uint32_t>(st.q[offset]);
+                    int64_t r0 = static_cast<int64_t>(rem) - st.r[offset];
+                    if (r0 < 0) {
+                        r0 += st.den;
+                        --q0;
+                    }
+                    start(st, q0, static_cast<uint32_t>(r0), qv, rv);
+                };
+                back(*steps[tri][0], row.sq[1], row.sr[1], b.sq, b.sr);
+                back(*steps[tri][1], row.tq[1], row.tr[1], b.tq, b.tr);
+                stepsOf(tri, b);
+            }
+        };
+        auto step = [&](Part& part) kInlineLambda {
+            advance(part.sq, part.sr, part.stepS, part.stepSR, part.denS);
+            advance(part.tq, part.tr, part.stepT, part.stepTR, part.denT);
+        };
+
+        // First stage: the texels (or, point sampled, the texel) and weights of the stream's
+        // next vector, and where it goes; the walk then moves on to the vector after.
+        struct Fetched {
+            V32 c00, c10, c01, c11, fu, fv;
+            uint8_t* p;
+            size_t rest;
+        };
+        auto fetch = [&](Fetched& f) kInlineLambda {
+            VI32 sv = hn::BitCast(di, a.sq), tv = hn::BitCast(di, a.tq);
+            if constexpr (kTwoParts) {
+                if (i >= split) {
+                    sv = hn::BitCast(di, b.sq);
+                    tv = hn::BitCast(di, b.tq);
+                } else if (i + n > split) {
+                    const auto inA = hn::Lt(index, hn::Set(d32, static_cast<uint32_t>(split - i)));
+                    sv = hn::BitCast(di, hn::IfThenElse(inA, a.sq, b.sq));
+                    tv = hn::BitCast(di, hn::IfThenElse(inA, a.tq, b.tq));
                 }
-                start(st, q0, static_cast<uint32_t>(r0), qv, rv);
-            };
-            back(*b[0], row.sq[1], row.sr[1], sqB, srB);
-            back(*b[1], row.tq[1], row.tr[1], tqB, trB);
-            denSB = dens[1 - row.first][0];
-            denTB = dens[1 - row.first][1];
-            stepSB = stepsQ[1 - row.first][0];
-            stepSRB = stepsR[1 - row.first][0];
-            stepTB = stepsQ[1 - row.first][1];
-            stepTRB = stepsR[1 - row.first][1];
-        }
-        for (size_t i = 0; i < total; i += n) {
-            hn::Vec<DI32> sv, tv;
-            if (i + n <= split) {
-                sv = hn::BitCast(di, sqA);
-                tv = hn::BitCast(di, tqA);
-            } else if (i >= split) {
-                sv = hn::BitCast(di, sqB);
-                tv = hn::BitCast(di, tqB);
+            }
+            if constexpr (!linear) {
+                f.c00 = PointTexel(level, sv, tv);
+                f.c10 = f.c01 = f.c11 = f.fu = f.fv = hn::Zero(d32);  // unused
             } else {
-                const auto inA = hn::Lt(index, hn::Set(d32, static_cast<uint32_t>(split - i)));
-                sv = hn::BitCast(di, hn::IfThenElse(inA, sqA, sqB));
-                tv = hn::BitCast(di, hn::IfThenElse(inA, tqA, tqB));
+                VI32 u, v;
+                BilinearPosition(sv, tv, u, v, f.fu, f.fv);
+                const auto beyond = hn::Or(hn::Gt(hn::BitCast(d32, u), k.lastStartU),
+                                           hn::Gt(hn::BitCast(d32, v), k.lastStartV));
+                if (mayBeInside && hn::AllFalse(d32, beyond)) {
+                    const auto row0 = hn::Add(hn::Mul(v, k.width), u);
+                    Pairs(level.texels, row0, f.c00, f.c10);
+                    Pairs(level.texels, hn::Add(row0, k.width), f.c01, f.c11);
+                } else {
+                    ClampedTexels(level, u, v, f.c00, f.c10, f.c01, f.c11);
+                }
             }
-            const size_t rest = total - i < n ? total - i : n;
-            uint8_t* p = row.pixels + i * bpp;
-            if (kHalfTails && rest <= n / 2) {
-                // A short last vector costs half as much in half a vector.
-                const hn::Half<DI32> dhi;
-                BlendVectorOf<r565>(
-                    target.kind, p,
-                    fragment(half, hn::LowerHalf(dhi, sv), hn::LowerHalf(dhi, tv)), half.mask,
-                    rest);
-            } else if (kMaskedTails || rest == n) {
-                BlendVectorOf<r565>(target.kind, p, fragment(whole, sv, tv), whole.mask, rest);
+            f.p = rows[r].pixels + i * bpp;
+            f.rest = total - i < n ? total - i : n;
+            if (i + n >= total) {
+                if (++r < count) startRow();
+                return;
+            }
+            if (!kTwoParts || i + n < split) step(a);
+            if constexpr (kTwoParts) {
+                if (i >= vectorB) step(b);
+            }
+            i += n;
+        };
+        // Second stage: weighted, modulated and blended.
+        auto finish = [&](const Fetched& f) kInlineLambda {
+            V16 even, odd;
+            if constexpr (!linear) {
+                even = EvenChannels(f.c00);
+                odd = OddChannels(f.c00);
             } else {
-                HWY_ALIGN uint8_t scratch[hn::MaxLanes(d32) * 4] = {};
-                std::memcpy(scratch, p, rest * bpp);
-                BlendVectorOf<r565>(target.kind, scratch, fragment(whole, sv, tv), whole.mask, n);
-                std::memcpy(p, scratch, rest * bpp);
+                BilinearHalves(f.c00, f.c10, f.c01, f.c11, f.fu, f.fv, even, odd);
             }
-            if (i + n < split) {
-                advance(sqA, srA, stepSA, stepSRA, denSA);
-                advance(tqA, trA, stepTA, stepTRA, denTA);
+            if (modulate) {
+                even = Div255(hn::Mul(even, k.colourEven));
+                odd = Div255(hn::Mul(odd, k.colourOdd));
             }
-            if (i >= vectorB) {
-                advance(sqB, srB, stepSB, stepSRB, denSB);
-                advance(tqB, trB, stepTB, stepTRB, denTB);
+            const V32 fragment = Join(even, odd);
+            if (kMaskedTails || f.rest == n) {
+                BlendVectorOf<r565>(target.kind, f.p, fragment, k.mask, f.rest);
+                return;
             }
+            HWY_ALIGN uint8_t scratch[hn::MaxLanes(d32) * 4] = {};
+            std::memcpy(scratch, f.p, f.rest * bpp);
+            BlendVectorOf<r565>(target.kind, scratch, fragment, k.mask, n);
+            std::memcpy(f.p, scratch, f.rest * bpp);
+        };
+
+        startRow();
+        Fetched current;
+        fetch(current);
+        for (;;) {
+            const bool more = r < count;
+            Fetched next;
+            if (more) fetch(next);
+            finish(current);
+            if (!more) return;
+            current = next;
         }
-    }
+    };
+    bool onePart = true;
+    for (int r = 0; r < count && onePart; ++r) onePart = rows[r].split >= rows[r].count;
+    if (onePart)
+        run(std::false_type{});
+    else
+        run(std::true_type{});
 }
 
 template <bool r565>
