@@ -582,7 +582,7 @@ struct AffineConstants {
 // of the next vector are gathered before the samples of this one are weighted, modulated and
 // blended. A gather waits long for its texels, and a row has only two or three vectors; with
 // the next vector's gathers under way during this one's arithmetic the waits overlap, across
-// rows too (the busiest frame: 1.47 against 1.36 ms).
+// rows too (the busiest frame: 1.38 against 1.46 ms).
 template <bool r565, bool linear>
 void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffuse,
                        const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {

@@ -242,20 +242,24 @@ TEST(SpanRows, AffineRowsMatchTheReference) {
                             }
                             const uint32_t diffuse = rng() % 2 ? 0xFFFFFFFFu : fragment(rng);
                             std::vector<uint8_t>* both[2] = {&rows.simd, &rows.reference};
-                            for (int way = 0; way < 2; ++way) {
-                                for (size_t k = 0; k < list.size(); ++k)
-                                    list[k].pixels = both[way]->data() + k * 320 * bpp;
-                                const rows::Target t =
-                                    rows.target(*both[way], 0, r565, kind, 0x00FFFFFFu);
-                                if (way == 0)
-                                    rows::drawAffineRows(t, level, linear, diffuse, steps,
-                                                         list.data(),
-                                                         static_cast<int>(list.size()));
-                                else
-                                    rows::reference::drawAffineRows(t, level, linear, diffuse,
-                                                                    steps, list.data(),
-                                                                    static_cast<int>(list.size()));
-                            }
+                            // The same rows again with one part each, as a sprite walked as
+                            // one polygon gives them: a list of those takes a road of its own.
+                            std::vector<rows::AffineRow> onePart = list;
+                            for (rows::AffineRow& row : onePart) row.split = row.count;
+                            for (int way = 0; way < 2; ++way)
+                                for (std::vector<rows::AffineRow>* drawn : {&list, &onePart}) {
+                                    for (size_t k = 0; k < drawn->size(); ++k)
+                                        (*drawn)[k].pixels = both[way]->data() + k * 320 * bpp;
+                                    const rows::Target t =
+                                        rows.target(*both[way], 0, r565, kind, 0x00FFFFFFu);
+                                    const int n = static_cast<int>(drawn->size());
+                                    if (way == 0)
+                                        rows::drawAffineRows(t, level, linear, diffuse, steps,
+                                                             drawn->data(), n);
+                                    else
+                                        rows::reference::drawAffineRows(t, level, linear, diffuse,
+                                                                        steps, drawn->data(), n);
+                                }
                             ASSERT_EQ(rows.simd, rows.reference)
                                 << size[0] << "x" << size[1] << " 565 " << r565 << " kind "
                                 << static_cast<int>(kind) << " linear " << linear << " inside "
