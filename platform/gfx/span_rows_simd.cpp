@@ -401,7 +401,10 @@ HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {
 }
 
 // The texels at `index` and index + 1 of each lane, read as one 64-bit value.
-HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V32& second) {
+// With `lowerHalf`, only the lanes of the vector's first half are read (the others are
+// those lanes' again).
+HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V32& second,
+                      bool lowerHalf = false) {
     const D32 d32;
     const hn::Repartition<uint64_t, D32> d64;
     const hn::Repartition<int64_t, D32> di64;
@@ -409,7 +412,9 @@ HWY_INLINE void Pairs(const uint32_t* texels, hn::Vec<DI32> index, V32& first, V
     const uint64_t* base = reinterpret_cast<const uint64_t*>(texels);
     const auto bytes = hn::ShiftLeft<2>(index);
     const auto low = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::LowerHalf(dh, bytes)));
-    const auto high = hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::UpperHalf(dh, bytes)));
+    const auto high =
+        lowerHalf ? low
+                  : hn::GatherOffset(d64, base, hn::PromoteTo(di64, hn::UpperHalf(dh, bytes)));
     first = hn::ConcatEven(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
     second = hn::ConcatOdd(d32, hn::BitCast(d32, high), hn::BitCast(d32, low));
 }
@@ -701,9 +706,11 @@ void DrawAffineRowsRun(const Target& target, const Level& level, uint32_t diffus
                 const auto beyond = hn::Or(hn::Gt(hn::BitCast(d32, u), k.lastStartU),
                                            hn::Gt(hn::BitCast(d32, v), k.lastStartV));
                 if (mayBeInside && hn::AllFalse(d32, beyond)) {
+                    // A row's last vector of at most half the lanes reads only those.
+                    const bool lowerHalf = total - i <= n / 2;
                     const auto row0 = hn::Add(hn::Mul(v, k.width), u);
-                    Pairs(level.texels, row0, f.c00, f.c10);
-                    Pairs(level.texels, hn::Add(row0, k.width), f.c01, f.c11);
+                    Pairs(level.texels, row0, f.c00, f.c10, lowerHalf);
+                    Pairs(level.texels, hn::Add(row0, k.width), f.c01, f.c11, lowerHalf);
                 } else {
                     ClampedTexels(level, u, v, f.c00, f.c10, f.c01, f.c11);
                 }
