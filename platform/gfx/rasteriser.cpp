@@ -335,19 +335,23 @@ bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right
 
 void Rasteriser::startWalk(Triangle& tri) {
     const int64_t y = tri.rowMin * 256;
+    Triangle::EdgeWalks& w = tri.edgeWalks;
+    w.leftCount = w.rightCount = w.flatCount = 0;
     for (int i = 0; i < tri.edgeCount; ++i) {
         const Triangle::Edge& e = tri.edges[i];
-        Triangle::EdgeWalk& w = tri.walk[i];
         const int64_t c = e.dx * (y - e.yi) + e.dy * e.xi - e.bias;
         const int64_t stepX = -e.dy * 256;
-        w.side = stepX > 0 ? 1 : (stepX < 0 ? -1 : 0);
-        w.c = c;
-        w.dc = e.dx * 256;
-        w.den = stepX > 0 ? stepX : -stepX;
-        if (w.side != 0) {
-            w.bound = exactValue(c, w.den);
-            w.step = exactStep(w.dc, w.den);
+        const int64_t dc = e.dx * 256;
+        if (stepX == 0) {
+            w.flats[w.flatCount++] = Triangle::EdgeWalks::Flat{c, dc};
+            continue;
         }
+        const int64_t den = stepX > 0 ? stepX : -stepX;
+        const Triangle::EdgeWalks::Bound bound{exactValue(c, den), exactStep(dc, den), den};
+        if (stepX > 0)
+            w.lefts[w.leftCount++] = bound;
+        else
+            w.rights[w.rightCount++] = bound;
     }
     startValues(tri, tri.colMin, tri.rowMin, tri.values);
     tri.walkRow = tri.rowMin;
@@ -389,38 +393,51 @@ void Rasteriser::startValues(const Triangle& tri, int64_t col, int64_t row,
     }
 }
 
+template <class L, class R, class F>
+[[gnu::always_inline]] inline void Rasteriser::Triangle::EdgeWalks::row(L nl, R nr, F nf,
+                                                                        int64_t& left,
+                                                                        int64_t& right) {
+    // The same bounds as the division: ceil(-c / stepX) = -floor(c / stepX) on the left,
+    // floor(c / -stepX) on the right. Emptiness does not depend on the order the edges are
+    // taken in, and a row that is not empty has the bounds of all of them.
+    for (int i = 0; i < nl; ++i) {
+        left = std::max(left, -lefts[i].at.q);
+        lefts[i].at.step(lefts[i].step, lefts[i].den);
+    }
+    for (int i = 0; i < nr; ++i) {
+        right = std::min(right, rights[i].at.q);
+        rights[i].at.step(rights[i].step, rights[i].den);
+    }
+    for (int i = 0; i < nf; ++i) {
+        if (flats[i].c < 0) right = left - 1;
+        flats[i].c += flats[i].dc;
+    }
+}
+
+[[gnu::always_inline]] inline void Rasteriser::keepToClip(const Triangle& tri, int64_t py,
+                                                          int64_t& left, int64_t& right,
+                                                          int64_t& skipped) {
+    if (!tri.clipped || left > right) return;
+    int64_t l, r;
+    tri.clip.row(py, l, r);
+    const int64_t whole = right - left + 1;
+    left = std::max(left, l);
+    right = std::min(right, r);
+    skipped += whole - (left <= right ? right - left + 1 : 0);
+}
+
 bool Rasteriser::walkEdges(Triangle& tri, int64_t& left, int64_t& right) {
+    Triangle::EdgeWalks& w = tri.edgeWalks;
     left = tri.colMin;
     right = tri.colMax;
-    for (int i = 0; i < tri.edgeCount; ++i) {
-        Triangle::EdgeWalk& w = tri.walk[i];
-        // The same bounds as the division: ceil(-c / stepX) = -floor(c / stepX) on the left,
-        // floor(c / -stepX) on the right.
-        if (w.side > 0) {
-            left = std::max(left, -w.bound.q);
-            w.bound.step(w.step, w.den);
-        } else if (w.side < 0) {
-            right = std::min(right, w.bound.q);
-            w.bound.step(w.step, w.den);
-        } else {
-            if (w.c < 0) right = left - 1;
-            w.c += w.dc;
-        }
-    }
-    if (tri.clipped && left <= right) {
-        int64_t l, r;
-        tri.clip.row(tri.walkRow, l, r);
-        const int64_t whole = right - left + 1;
-        left = std::max(left, l);
-        right = std::min(right, r);
-        tri.skipped += whole - (left <= right ? right - left + 1 : 0);
-    }
+    w.row(w.leftCount, w.rightCount, w.flatCount, left, right);
+    keepToClip(tri, tri.walkRow, left, right, tri.skipped);
     ++tri.walkRow;
     return left <= right;
 }
 
-void Rasteriser::valuesAt(const Triangle& tri, Triangle::ValueWalk& w, int64_t left,
-                          ExactValue* out) {
+[[gnu::always_inline]] inline void Rasteriser::valuesAt(const Triangle& tri, Triangle::ValueWalk& w,
+                                                        int64_t left, ExactValue* out) {
     const int64_t move = left - w.left;
     if (move != 0)
         for (int k = 0; k < 2; ++k)
@@ -430,7 +447,8 @@ void Rasteriser::valuesAt(const Triangle& tri, Triangle::ValueWalk& w, int64_t l
     out[1] = w.at[1];
 }
 
-void Rasteriser::rowDown(const Triangle& tri, Triangle::ValueWalk& w) {
+[[gnu::always_inline]] inline void Rasteriser::rowDown(const Triangle& tri,
+                                                       Triangle::ValueWalk& w) {
     w.at[0].step(w.down[0], tri.src.den);
     w.at[1].step(w.down[1], tri.src.den);
 }
@@ -444,64 +462,21 @@ bool Rasteriser::walkSpan(Triangle& tri, int64_t& left, int64_t& right) {
 
 int Rasteriser::walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp,
                          rows::AffineRow* out) {
-    struct Bound {
-        ExactValue at;
-        ExactStep step;
-        int64_t den;
-    };
-    struct Flat {
-        int64_t c, dc;
-    };
-    Bound lefts[4], rights[4];
-    Flat flats[4];
-    int nl = 0, nr = 0, nf = 0;
-    for (int i = 0; i < tri.edgeCount; ++i) {
-        const Triangle::EdgeWalk& w = tri.walk[i];
-        if (w.side > 0)
-            lefts[nl++] = Bound{w.bound, w.step, w.den};
-        else if (w.side < 0)
-            rights[nr++] = Bound{w.bound, w.step, w.den};
-        else
-            flats[nf++] = Flat{w.c, w.dc};
-    }
-    // Emptiness does not depend on the order the edges are taken in, and a row that is not
-    // empty has the bounds of all of them. A sprite turned by any angle has two edges of each
-    // kind: with those counts known to the compiler, the walk's state stays in registers.
-    const int64_t den = tri.src.den;
-    const ExactStep down[2] = {tri.values.down[0], tri.values.down[1]};
+    // The walk's state in locals, with no call per row; a turned sprite's two edges of each
+    // side with their counts known to the compiler.
     auto walk = [&](auto leftEdges, auto rightEdges, auto flatEdges)
         __attribute__((always_inline)) {
-        ExactValue at[2] = {tri.values.at[0], tri.values.at[1]};
-        int64_t atLeft = tri.values.left, skipped = 0;
+        Triangle::EdgeWalks edges = tri.edgeWalks;
+        Triangle::ValueWalk values = tri.values;
+        int64_t skipped = 0;
         int count = 0;
         for (int64_t py = tri.rowMin; py <= tri.rowMax; ++py) {
             int64_t left = tri.colMin, right = tri.colMax;
-            for (int i = 0; i < leftEdges; ++i) {
-                left = std::max(left, -lefts[i].at.q);
-                lefts[i].at.step(lefts[i].step, lefts[i].den);
-            }
-            for (int i = 0; i < rightEdges; ++i) {
-                right = std::min(right, rights[i].at.q);
-                rights[i].at.step(rights[i].step, rights[i].den);
-            }
-            for (int i = 0; i < flatEdges; ++i) {
-                if (flats[i].c < 0) right = left - 1;
-                flats[i].c += flats[i].dc;
-            }
-            if (tri.clipped && left <= right) {
-                int64_t l, r;
-                tri.clip.row(py, l, r);
-                const int64_t whole = right - left + 1;
-                left = std::max(left, l);
-                right = std::min(right, r);
-                skipped += whole - (left <= right ? right - left + 1 : 0);
-            }
+            edges.row(leftEdges, rightEdges, flatEdges, left, right);
+            keepToClip(tri, py, left, right, skipped);
             if (left <= right) {
-                const int64_t move = left - atLeft;
-                if (move != 0)
-                    for (int k = 0; k < 2; ++k)
-                        moveAlong(at[k], tri.lanes[k], tri.src.step[k].dq, den, move);
-                atLeft = left;
+                ExactValue at[2];
+                valuesAt(tri, values, left, at);
                 rows::AffineRow& row = out[count++];
                 row.pixels = pixels + static_cast<size_t>(py) * pitch + left * bpp;
                 row.count = static_cast<int32_t>(right - left + 1);
@@ -512,15 +487,17 @@ int Rasteriser::walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp
                 row.tq[0] = row.tq[1] = static_cast<int32_t>(at[1].q);
                 row.tr[0] = row.tr[1] = static_cast<uint32_t>(at[1].r);
             }
-            at[0].step(down[0], den);
-            at[1].step(down[1], den);
+            rowDown(tri, values);
         }
         tri.skipped += skipped;
         return count;
     };
+    const Triangle::EdgeWalks& w = tri.edgeWalks;
     using Two = std::integral_constant<int, 2>;
     using None = std::integral_constant<int, 0>;
-    const int n = nl == 2 && nr == 2 && nf == 0 ? walk(Two{}, Two{}, None{}) : walk(nl, nr, nf);
+    const int n = w.leftCount == 2 && w.rightCount == 2 && w.flatCount == 0
+                      ? walk(Two{}, Two{}, None{})
+                      : walk(w.leftCount, w.rightCount, w.flatCount);
     tri.walkRow = tri.rowMax + 1;
     return n;
 }

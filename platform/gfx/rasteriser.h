@@ -101,13 +101,27 @@ class Rasteriser {
         // edge's bound, and s and t at the previous row's left end, are stepped exactly from one
         // row to the next instead of divided anew; s and t then move along the row to this
         // one's left end. `walkRow` is the row the walk stands at.
-        struct EdgeWalk {
-            ExactValue bound;  // floor(c / |stepX|), c the edge function at column 0
-            ExactStep step;
-            int64_t den;    // |stepX|
-            int64_t c, dc;  // a horizontal edge's function, and its step
-            int side;       // +1 bounds on the left, -1 on the right, 0 horizontal
-        } walk[4];
+        // The edges are kept by kind: those bounding rows on the left (x >= -bound.q), those
+        // bounding them on the right (x <= bound.q), each bound floor(c / |stepX|) of the edge
+        // function c at column 0, and horizontal ones (the row is kept while c >= 0).
+        struct EdgeWalks {
+            struct Bound {
+                ExactValue at;
+                ExactStep step;
+                int64_t den;  // |stepX|
+            };
+            struct Flat {
+                int64_t c, dc;
+            };
+            Bound lefts[4], rights[4];
+            Flat flats[4];
+            int leftCount = 0, rightCount = 0, flatCount = 0;
+            // Narrows [left, right] to the row the edges stand at and steps them to the next.
+            // The counts are the walk's own, or the same as compile-time constants (a turned
+            // sprite's two of each side), with which the state stays in registers.
+            template <class L, class R, class F>
+            [[gnu::always_inline]] void row(L nl, R nr, F nf, int64_t& left, int64_t& right);
+        } edgeWalks;
         // s and t walked down the rows of a mapping: at column `left` of the row the walk
         // stands at, and their step one row down.
         struct ValueWalk {
@@ -146,10 +160,13 @@ class Rasteriser {
     static void valuesAt(const Triangle& tri, Triangle::ValueWalk& w, int64_t left,
                          ExactValue* out);
     static void rowDown(const Triangle& tri, Triangle::ValueWalk& w);
+    // Narrows [left, right] to the support's columns of row py where the triangle is clipped
+    // to them, counting the pixels left out into `skipped`.
+    static void keepToClip(const Triangle& tri, int64_t py, int64_t& left, int64_t& right,
+                           int64_t& skipped);
     // Every row of one walked polygon (or triangle) whose walk starts at its first row, as runs
     // into `out`; returns their number. The same runs as asking spanOf for each row in turn,
-    // with the walk's state kept in locals: its edges sorted once into left, right and
-    // horizontal ones, and no call per row.
+    // with the walk's state kept in locals and no call per row.
     static int walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp,
                         rows::AffineRow* out);
     // Whether two triangles map the screen to the texture the same way.
