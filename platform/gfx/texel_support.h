@@ -59,19 +59,18 @@ class SupportColumns {
         right = 0;
         const double py = static_cast<double>(y);
         if (!(py >= rowLow_ && py <= rowHigh_)) return;
-        double l = low_[0] + slope_[0] * py, r = high_[0] + slope_[0] * py;
-        for (int k = 1; k < 4; ++k) {
-            const double lk = low_[k] + slope_[k] * py, rk = high_[k] + slope_[k] * py;
-            l = l < lk ? lk : l;
-            r = r > rk ? rk : r;
-        }
+        // The four bounds each way side by side, then the tightest in two levels.
+        auto larger = [](double a, double b) { return a < b ? b : a; };
+        auto smaller = [](double a, double b) { return a > b ? b : a; };
+        const double l = larger(larger(low_[0] + slope_[0] * py, low_[1] + slope_[1] * py),
+                                larger(low_[2] + slope_[2] * py, low_[3] + slope_[3] * py));
+        const double r = smaller(smaller(high_[0] + slope_[0] * py, high_[1] + slope_[1] * py),
+                                 smaller(high_[2] + slope_[2] * py, high_[3] + slope_[3] * py));
         if (!(l <= r)) return;
         // At least a pixel's margin on each side (truncation moves towards zero, never
         // inwards by more than the margin); kLimit keeps the values in range.
-        l = l < -kLimit ? -kLimit : (l > kLimit ? kLimit : l);
-        r = r < -kLimit ? -kLimit : (r > kLimit ? kLimit : r);
-        left = static_cast<int64_t>(l) - 1;
-        right = static_cast<int64_t>(r) + 1;
+        left = static_cast<int64_t>(smaller(larger(l, -kLimit), kLimit)) - 1;
+        right = static_cast<int64_t>(smaller(larger(r, -kLimit), kLimit)) + 1;
     }
 
   private:
