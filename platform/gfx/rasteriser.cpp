@@ -773,12 +773,12 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         // Every row sampled, modulated and blended by one call, where no row lies beyond a
         // border.
         bool inside = true;
-        const int32_t w = sampler_.width;
+        const int32_t texelsPerRow = sampler_.width;
         for (int64_t py = rowMin; py <= rowMax && inside; ++py) {
             const Tap& row = rowTap_[py];
             inside = !row.out0 && !row.out1;
-            rowTop_[py] = row.i0 * w;
-            rowBottom_[py] = row.i1 * w;
+            rowTop_[py] = row.i0 * texelsPerRow;
+            rowBottom_[py] = row.i1 * texelsPerRow;
             rowF_[py] = static_cast<int32_t>(row.f);
         }
         if (inside) {
@@ -809,11 +809,11 @@ bool Rasteriser::drawRectangle(const Snapped* v) {
         copiedAll = false;
         if (gather && !row.out0 && !row.out1) {
             // Every pixel's four texels at once.
-            const int64_t w = sampler_.width;
-            rows::sampleTaps(sampler_.texels + row.i0 * w, sampler_.texels + row.i1 * w, row.f,
-                             columnI0_.data() + colMin, columnI1_.data() + colMin,
-                             columnF_.data() + colMin, fragments_.data(),
-                             static_cast<int>(colMax - colMin + 1));
+            const int64_t texelsPerRow = sampler_.width;
+            rows::sampleTaps(
+                sampler_.texels + row.i0 * texelsPerRow, sampler_.texels + row.i1 * texelsPerRow,
+                row.f, columnI0_.data() + colMin, columnI1_.data() + colMin,
+                columnF_.data() + colMin, fragments_.data(), static_cast<int>(colMax - colMin + 1));
             emitRow(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
                     fragments_.data(), a.diffuse);
         } else if (cache && !row.out0 && !row.out1) {
