@@ -38,6 +38,7 @@ test_packages=(
     clang                                           # the sanitized build and the fuzz targets
     libclang-rt-14-dev                              # clang's sanitizer and libFuzzer runtimes
     llvm                                            # llvm-symbolizer: sanitizer reports with lines
+    libmpfr-dev                                     # the maths tests' high-precision reference
 )
 packages=("${game_packages[@]}")
 [ ${#targets[@]} -gt 0 ] || packages+=("${test_packages[@]}")

@@ -1,7 +1,8 @@
 #include "render/facility/sprite_batch.h"
 
-#include <cmath>
 #include <new>
+
+#include "platform/maths/maths.h"
 
 using plat::Result;
 using plat::gfx::Device;
@@ -187,8 +188,8 @@ Matrix spriteTransform(const SpriteVector* scaling, const SpriteVector* centre, 
         // screen whose y axis points down, a positive angle turns counter-clockwise.
         const float cx = centre ? centre->x : 0.0f;
         const float cy = centre ? centre->y : 0.0f;
-        const float cs = std::cos(rotation);
-        const float sn = std::sin(rotation);
+        float sn, cs;
+        plat::maths::sinCos(rotation, sn, cs);
         m.m[0][0] = sx * cs;
         m.m[0][1] = -sx * sn;
         m.m[1][0] = sy * sn;

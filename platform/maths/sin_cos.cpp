@@ -1,0 +1,160 @@
+// sin and cos: the argument is reduced to r in about -pi/4..pi/4 and a quadrant (reduce.h),
+// then sin r and cos r come from their Taylor series, the leading terms carried as exact pairs
+// and only the small rest in plain doubles. The series' coefficients are the reciprocals of the
+// factorials, each rounded once; to the 17th and 18th power their truncation is below 2^-63 of
+// the result on |r| <= pi/4.
+
+#include <limits>
+
+#include "platform/maths/exact.h"
+#include "platform/maths/maths.h"
+#include "platform/maths/reduce.h"
+#include "platform/maths/tables.h"
+
+namespace plat::maths {
+namespace {
+
+using exact::Pair;
+using tables::inverseFactorial;
+
+// Below this |x|, sin x rounds to x and cos x to 1 (the next terms are below a quarter ulp),
+// for doubles and floats alike.
+constexpr double kTiny = 0x1p-27;
+
+constexpr double kSixth[2] = {0x1.5555555555555p-3, 0x1.5555555555555p-57};  // 1/6 as a pair
+
+// sin r = r - r^3/6 + r^5 * (1/5! - r^2/7! + ... + r^12/17!).
+Pair sinKernel(Pair r) {
+    const Pair z = exact::twoSquare(r.hi);
+    // r^3 and r^3 / 6 as pairs.
+    const Pair hiCubed = exact::twoProduct(r.hi, z.hi);
+    const Pair cube = exact::fastTwoSum(hiCubed.hi, hiCubed.lo + r.hi * z.lo);
+    const Pair third = exact::multiply(cube, {kSixth[0], kSixth[1]});
+    const double z2 = z.hi;
+    double p = inverseFactorial(17);
+    p = inverseFactorial(15) - z2 * p;
+    p = inverseFactorial(13) - z2 * p;
+    p = inverseFactorial(11) - z2 * p;
+    p = inverseFactorial(9) - z2 * p;
+    p = inverseFactorial(7) - z2 * p;
+    p = inverseFactorial(5) - z2 * p;
+    const double rest = cube.hi * z2 * p;
+    // sin(hi + lo) = sin hi + lo cos hi, and cos hi = 1 - hi^2/2 well enough for lo's share.
+    const Pair head = exact::fastTwoSum(r.hi, -third.hi);
+    const double tail = head.lo + ((rest - third.lo) + r.lo * (1.0 - 0.5 * z2));
+    return exact::fastTwoSum(head.hi, tail);
+}
+
+// cos r = 1 - r^2/2 + r^4/24 - r^6 * (1/6! - r^2/8! + ... + r^12/18!).
+Pair cosKernel(Pair r) {
+    const Pair square = exact::twoSquare(r.hi);
+    const double z = square.hi;
+    const double zLo = square.lo + 2.0 * r.hi * r.lo;  // r^2 = z + zLo
+    const double half = 0.5 * z;
+    const double w = 1.0 - half;
+    const double wError = (1.0 - w) - half;  // exact: 1 - w is exact and so is the difference
+    const Pair zSquared = exact::twoSquare(z);
+    const Pair fourth =
+        exact::multiply({zSquared.hi, zSquared.lo + 2.0 * z * zLo}, {kSixth[0], kSixth[1]});
+    double q = inverseFactorial(18);
+    q = inverseFactorial(16) - z * q;
+    q = inverseFactorial(14) - z * q;
+    q = inverseFactorial(12) - z * q;
+    q = inverseFactorial(10) - z * q;
+    q = inverseFactorial(8) - z * q;
+    q = inverseFactorial(6) - z * q;
+    const double rest = zSquared.hi * z * q;
+    // fourth is r^4/6; a quarter of it is exact.
+    const Pair head = exact::fastTwoSum(w, 0.25 * fourth.hi);
+    const double tail = head.lo + (((wError - 0.5 * zLo) + 0.25 * fourth.lo) - rest);
+    return exact::fastTwoSum(head.hi, tail);
+}
+
+Pair negate(Pair a) {
+    return {-a.hi, -a.lo};
+}
+
+struct SinCos {
+    Pair sine, cosine;
+};
+
+enum Want { kSine = 1, kCosine = 2 };
+
+// sin and cos of a finite x (only those asked for are computed).
+SinCos sinCosPairs(double x, int want) {
+    const bool negative = x < 0;
+    const double ax = negative ? -x : x;
+    if (ax < kTiny) return {{x, 0.0}, {1.0, 0.0}};
+    const Reduced reduced = reduceHalfPi(ax);
+    const unsigned q = reduced.quadrant;
+    // Quadrant 1 swaps the two (sin = cos r, cos = -sin r), quadrant 2 negates both.
+    const bool sineFromCos = (q & 1) != 0;
+    Pair s{}, c{};
+    if (want & (sineFromCos ? kCosine : kSine)) s = sinKernel(reduced.r);
+    if (want & (sineFromCos ? kSine : kCosine)) c = cosKernel(reduced.r);
+    SinCos out;
+    out.sine = sineFromCos ? c : s;
+    out.cosine = sineFromCos ? negate(s) : c;
+    if (q & 2) out.sine = negate(out.sine), out.cosine = negate(out.cosine);
+    if (negative) out.sine = negate(out.sine);
+    return out;
+}
+
+bool finite(double x) {
+    return x - x == 0.0;  // NaN - NaN and inf - inf are NaN
+}
+
+// The float nearest hi + lo: the conversion rounds hi, and only when hi lies exactly halfway
+// between two floats does lo decide (it cannot move the sum past any other halfway point).
+float nearestFloat(Pair v) {
+    const float f = static_cast<float>(v.hi);
+    const double back = f;
+    if (back == v.hi || v.lo == 0.0) return f;
+    const bool awayFromZero = (v.hi < 0) == (v.hi < back);  // hi lies beyond f, seen from 0
+    const float g = exact::fromBits(exact::bits(f) + (awayFromZero ? 1u : 0xFFFFFFFFu));
+    if (v.hi != (back + static_cast<double>(g)) * 0.5) return f;
+    return ((v.lo > 0) == (static_cast<double>(g) > back)) ? g : f;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
+
+double sin(double x) {
+    return finite(x) ? sinCosPairs(x, kSine).sine.hi : kNaN;
+}
+
+double cos(double x) {
+    return finite(x) ? sinCosPairs(x, kCosine).cosine.hi : kNaN;
+}
+
+void sinCos(double x, double& sine, double& cosine) {
+    if (!finite(x)) {
+        sine = cosine = kNaN;
+        return;
+    }
+    const SinCos both = sinCosPairs(x, kSine | kCosine);
+    sine = both.sine.hi;
+    cosine = both.cosine.hi;
+}
+
+float sin(float x) {
+    return finite(x) ? nearestFloat(sinCosPairs(x, kSine).sine) : kNaNf;
+}
+
+float cos(float x) {
+    return finite(x) ? nearestFloat(sinCosPairs(x, kCosine).cosine) : kNaNf;
+}
+
+void sinCos(float x, float& sine, float& cosine) {
+    if (!finite(x)) {
+        sine = cosine = kNaNf;
+        return;
+    }
+    const SinCos both = sinCosPairs(x, kSine | kCosine);
+    sine = nearestFloat(both.sine);
+    cosine = nearestFloat(both.cosine);
+}
+
+}  // namespace plat::maths
