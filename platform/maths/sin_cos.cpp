@@ -15,7 +15,10 @@ namespace plat::maths {
 namespace {
 
 using exact::Pair;
-using tables::inverseFactorial;
+
+// 1 / n!, computed while compiling.
+template <int n>
+constexpr double kInverseFactorial = tables::inverseFactorial(n);
 
 // Below this |x|, sin x rounds to x and cos x to 1 (the next terms are below a quarter ulp),
 // for doubles and floats alike.
@@ -31,13 +34,13 @@ Pair sinKernel(Pair r) {
     const Pair cube = exact::fastTwoSum(hiCubed.hi, hiCubed.lo + r.hi * z.lo);
     const Pair third = exact::multiply(cube, {kSixth[0], kSixth[1]});
     const double z2 = z.hi;
-    double p = inverseFactorial(17);
-    p = inverseFactorial(15) - z2 * p;
-    p = inverseFactorial(13) - z2 * p;
-    p = inverseFactorial(11) - z2 * p;
-    p = inverseFactorial(9) - z2 * p;
-    p = inverseFactorial(7) - z2 * p;
-    p = inverseFactorial(5) - z2 * p;
+    double p = kInverseFactorial<17>;
+    p = kInverseFactorial<15> - z2 * p;
+    p = kInverseFactorial<13> - z2 * p;
+    p = kInverseFactorial<11> - z2 * p;
+    p = kInverseFactorial<9> - z2 * p;
+    p = kInverseFactorial<7> - z2 * p;
+    p = kInverseFactorial<5> - z2 * p;
     const double rest = cube.hi * z2 * p;
     // sin(hi + lo) = sin hi + lo cos hi, and cos hi = 1 - hi^2/2 well enough for lo's share.
     const Pair head = exact::fastTwoSum(r.hi, -third.hi);
@@ -56,13 +59,13 @@ Pair cosKernel(Pair r) {
     const Pair zSquared = exact::twoSquare(z);
     const Pair fourth =
         exact::multiply({zSquared.hi, zSquared.lo + 2.0 * z * zLo}, {kSixth[0], kSixth[1]});
-    double q = inverseFactorial(18);
-    q = inverseFactorial(16) - z * q;
-    q = inverseFactorial(14) - z * q;
-    q = inverseFactorial(12) - z * q;
-    q = inverseFactorial(10) - z * q;
-    q = inverseFactorial(8) - z * q;
-    q = inverseFactorial(6) - z * q;
+    double q = kInverseFactorial<18>;
+    q = kInverseFactorial<16> - z * q;
+    q = kInverseFactorial<14> - z * q;
+    q = kInverseFactorial<12> - z * q;
+    q = kInverseFactorial<10> - z * q;
+    q = kInverseFactorial<8> - z * q;
+    q = kInverseFactorial<6> - z * q;
     const double rest = zSquared.hi * z * q;
     // fourth is r^4/6; a quarter of it is exact.
     const Pair head = exact::fastTwoSum(w, 0.25 * fourth.hi);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/maths/fp_probe.h"
@@ -22,6 +23,9 @@ TEST(Contraction, ScalarCodeRoundsProductAndSumApart) {
 
 // Every instruction set of the vectorised code, one after the other.
 TEST(Contraction, VectorCodeRoundsProductAndSumApartOnEveryInstructionSet) {
+    std::printf("instruction sets:");
+    for (const std::string& target : plat::simd::available()) std::printf(" %s", target.c_str());
+    std::printf("\n");
     for (const std::string& target : plat::simd::available()) {
         ASSERT_TRUE(plat::simd::restrictTo(target));
         EXPECT_EQ(plat::simd::current(), target);
