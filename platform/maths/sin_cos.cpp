@@ -119,6 +119,67 @@ float nearestFloat(Pair v) {
     return ((v.lo > 0) == (static_cast<double>(g) > back)) ? g : f;
 }
 
+// Floats first take a quick road in plain doubles: the argument reduced like reduceHalfPi's
+// medium road but with rounded differences, and the series without pairs. Its result is within
+// 2^-50 of the exact value, relatively (each step errs by a few 2^-53, and no float lies closer
+// to a multiple of pi/2 than 2^-30, so the rounded products of pi/2's tail stay negligible);
+// when the result 2^-46 either way still rounds to the same float, that float is the nearest.
+// Otherwise (about one argument in two million) the pair road decides. The run over every
+// float proves both roads together.
+constexpr double kQuickError = 0x1p-46;
+
+double quickSin(double r, double z) {
+    double p = kInverseFactorial<17>;
+    p = kInverseFactorial<15> - z * p;
+    p = kInverseFactorial<13> - z * p;
+    p = kInverseFactorial<11> - z * p;
+    p = kInverseFactorial<9> - z * p;
+    p = kInverseFactorial<7> - z * p;
+    p = kInverseFactorial<5> - z * p;
+    p = kInverseFactorial<3> - z * p;
+    return r - r * z * p;
+}
+
+double quickCos(double z) {
+    double q = kInverseFactorial<18>;
+    q = kInverseFactorial<16> - z * q;
+    q = kInverseFactorial<14> - z * q;
+    q = kInverseFactorial<12> - z * q;
+    q = kInverseFactorial<10> - z * q;
+    q = kInverseFactorial<8> - z * q;
+    q = kInverseFactorial<6> - z * q;
+    q = kInverseFactorial<4> - z * q;
+    return (1.0 - 0.5 * z) + z * z * q;
+}
+
+// The float nearest y if y's error cannot change it.
+bool settled(double y, float& out) {
+    const double margin = (y < 0 ? -y : y) * kQuickError;
+    const float f = static_cast<float>(y);
+    if (static_cast<float>(y - margin) != f || static_cast<float>(y + margin) != f) return false;
+    out = f;
+    return true;
+}
+
+// sin and cos of a finite float by the quick road; false when it cannot tell.
+bool quickSinCos(float x, float& sine, float& cosine) {
+    const double xd = x;
+    const bool negative = xd < 0;
+    const double ax = negative ? -xd : xd;
+    if (ax < kTiny || ax >= 0x1.8p20) return false;
+    const double shifted = ax * tables::kTwoOverPi + 0x1.8p52;
+    const double k = shifted - 0x1.8p52;
+    const auto q = static_cast<unsigned>(exact::bits(shifted) & 3);
+    const double* part = tables::kHalfPiPart;
+    const double r = (((ax - k * part[0]) - k * part[1]) - k * part[2]) - k * part[3];
+    const double z = r * r;
+    const double s = quickSin(r, z), c = quickCos(z);
+    double sy = (q & 1) ? c : s, cy = (q & 1) ? -s : c;
+    if (q & 2) sy = -sy, cy = -cy;
+    if (negative) sy = -sy;
+    return settled(sy, sine) && settled(cy, cosine);
+}
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr float kNaNf = std::numeric_limits<float>::quiet_NaN();
 
@@ -143,11 +204,15 @@ void sinCos(double x, double& sine, double& cosine) {
 }
 
 float sin(float x) {
-    return finite(x) ? nearestFloat(sinCosPairs(x, kSine).sine) : kNaNf;
+    float s, c;
+    sinCos(x, s, c);
+    return s;
 }
 
 float cos(float x) {
-    return finite(x) ? nearestFloat(sinCosPairs(x, kCosine).cosine) : kNaNf;
+    float s, c;
+    sinCos(x, s, c);
+    return c;
 }
 
 void sinCos(float x, float& sine, float& cosine) {
@@ -155,6 +220,7 @@ void sinCos(float x, float& sine, float& cosine) {
         sine = cosine = kNaNf;
         return;
     }
+    if (quickSinCos(x, sine, cosine)) return;
     const SinCos both = sinCosPairs(x, kSine | kCosine);
     sine = nearestFloat(both.sine);
     cosine = nearestFloat(both.cosine);
