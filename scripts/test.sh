@@ -2,17 +2,21 @@
 # Set-up, build and every test, in stages:
 #   1. set-up and the build (scripts/setup.sh), and the pixel tests on the scalar reference
 #      build (scripts/test-scalar.sh);
+#   1b. 64-bit ARM: the cross build under qemu-aarch64 (scripts/test-arm64.sh, build-arm64/):
+#      maths, pixels, rows on every ARM instruction set, goldens, the replay tool's output;
 #   2. the build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/; clang, which
 #      also builds the fuzz targets, else the default compiler);
 #   3. each fuzz target for a short run (when clang is there);
 #   4. the whole suite built with the sanitizers (the soak shortened, see the soak's CMake);
 #   5. the whole suite: unit, end-to-end through the replay tool, the soak, and the real window
 #      under Xvfb. It comes last, so CTest's summary line ends the output.
-# MARLOVEK_SANITIZED=0 skips stages 2 to 4; MARLOVEK_FUZZ_SECONDS (default 45) sets stage 3's
-# time per target, 0 skips it. docs/RELIABILITY.md tells more.
+# MARLOVEK_ARM64=0 skips stage 1b; MARLOVEK_SANITIZED=0 skips stages 2 to 4;
+# MARLOVEK_FUZZ_SECONDS (default 45) sets stage 3's time per target, 0 skips it.
+# docs/RELIABILITY.md and docs/PORTABILITY.md tell more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sanitized=${MARLOVEK_SANITIZED:-1}
+arm64=${MARLOVEK_ARM64:-1}
 fuzz_seconds=${MARLOVEK_FUZZ_SECONDS:-45}
 stage() { echo "=== test.sh: $* ==="; }
 
@@ -62,6 +66,10 @@ suite() {
 
 setup_and_build
 scripts/test-scalar.sh  # the pixel tests on the scalar reference build too
+if [ "$arm64" != 0 ]; then
+    stage "64-bit ARM under qemu (build-arm64)"
+    scripts/test-arm64.sh
+fi
 if [ "$sanitized" != 0 ]; then
     sanitized_build
     if [ "$fuzz_seconds" != 0 ]; then fuzz_short; fi

@@ -63,7 +63,11 @@ Hashes computeHashes() {
         const double y0 = static_cast<float>(in.uniform(-1200, 1200));
         const double x0 = static_cast<float>(in.uniform(-300, 300));
         a.add(m::atan2(y0, x0));
-        a.add(m::atan2(in.anyDouble(-1074, 1023), in.anyDouble(-1074, 1023)));
+        // Drawn one statement at a time: the order in which a call's arguments are evaluated
+        // is the compiler's choice (GCC takes them the other way round on ARM).
+        const double y1 = in.anyDouble(-1074, 1023);
+        const double x1 = in.anyDouble(-1074, 1023);
+        a.add(m::atan2(y1, x1));
         p.add(m::powHalf(static_cast<float>(in.uniform(0, 2e6))));
         p.add(m::powHalf(in.anyDouble(-1074, 1023)));
     }
@@ -72,7 +76,7 @@ Hashes computeHashes() {
 
 TEST(MathsResults, SameBitsOnEveryMachine) {
     const Hashes h = computeHashes();
-    const Hashes expected = {0xcbe231c2f347117aull, 0x245afd9ad1cd1ba7ull, 0xaa1745256811fb9aull,
+    const Hashes expected = {0xcbe231c2f347117aull, 0x245afd9ad1cd1ba7ull, 0x0e1819ccd274859bull,
                              0x6c0313d806898b40ull};
     EXPECT_EQ(h.sinCosDouble, expected.sinCosDouble);
     EXPECT_EQ(h.sinCosFloat, expected.sinCosFloat);
