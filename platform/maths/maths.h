@@ -6,11 +6,11 @@
 // another way. These are built only from additions, multiplications, divisions and square
 // roots, each rounded exactly as IEEE 754 prescribes, and from whole-number arithmetic.
 //
-// - float sin and cos: correctly rounded (the float nearest the exact value), for every float;
-//   proved by a run over all 2^32 of them (docs/PORTABILITY.md).
-// - double sin, cos and atan2: a fixed algorithm that carries about 2^-58 of relative precision
-//   (sin, cos) or 2^-64 (atan2) before the final rounding, so results are within a hair more
-//   than half an ulp and nearly always the correctly rounded ones.
+// - float sin and cos: correctly rounded (the float nearest the exact value); the suite checks
+//   some 210 000 floats against MPFR, and a test left out of the suite runs all 2^32
+//   (docs/PORTABILITY.md).
+// - double sin, cos and atan2: a fixed algorithm carrying pairs of doubles, within 0.51 ulp of
+//   the exact value in the tests and nearly always the correctly rounded one.
 // - powHalf: pow(x, 0.5), which is the exactly rounded square root.
 // NaN and infinite arguments give the results the C standard gives (NaN as the default quiet
 // NaN), without traps or undefined behaviour.
