@@ -47,6 +47,17 @@ std::string firstWithData(const std::vector<std::string>& folders) {
     return {};
 }
 
+std::string firstWithSomeData(const std::vector<std::string>& folders) {
+    static constexpr const char* kGameFiles[] = {"res/image.bmp", "res/piko.wav", "res/ban.wav",
+                                                 "res/syu.wav",   "res/gogo.wav", "res/ga.wav"};
+    for (const std::string& folder : folders)
+        for (const char* file : kGameFiles) {
+            std::error_code ec;
+            if (fs::exists(fs::path(folder) / file, ec)) return folder;
+        }
+    return {};
+}
+
 std::string notFoundMessage(const std::vector<std::string>& folders) {
     std::string line = "marlovek: no game data (";
     line += kMarker;
@@ -66,7 +77,8 @@ bool enterDataFolder() {
     const std::vector<std::string> folders =
         candidates(working.empty() ? std::string(".") : working, exeFolder,
                    MARLOVEK_DATA_DIR_FROM_BIN, MARLOVEK_DATA_DIR);
-    const std::string found = firstWithData(folders);
+    std::string found = firstWithData(folders);
+    if (found.empty()) found = firstWithSomeData(folders);
     if (found.empty()) {
         std::fprintf(stderr, "%s\n", notFoundMessage(folders).c_str());
         return false;

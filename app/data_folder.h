@@ -22,14 +22,20 @@ std::vector<std::string> candidates(const std::string& workingFolder,
 
 // The first folder of `folders` whose marker file can be read, or an empty string.
 std::string firstWithData(const std::vector<std::string>& folders);
+// When none has the marker: the first folder whose res/ holds any of the game's files (a data
+// folder with a missing or unreadable sprite sheet, which the game's own message then names),
+// or an empty string: there is no game data at all.
+std::string firstWithSomeData(const std::vector<std::string>& folders);
 
 // The one line that says where the data was looked for, for when none of `folders` holds it.
 std::string notFoundMessage(const std::vector<std::string>& folders);
 
 // For the game's start-up: finds the data folder from the working folder, the running
 // executable (/proc/self/exe) and the compiled-in install paths, and makes it the working folder.
-// Returns false, after writing notFoundMessage to stderr, when no folder holds the data; the
-// working folder is then left as it is and the game's own messages follow.
+// Returns false, after writing notFoundMessage to stderr, when no folder holds any of the data;
+// the game then does not start (it would be a black window with a message about its sprite
+// sheet). A folder with part of the data is entered, and the game's own message names what is
+// missing.
 bool enterDataFolder();
 
 }  // namespace datafolder

@@ -56,9 +56,10 @@ int winMain() {
     plat::updateWindow(mainWindow);
     placeWindow(displayMode);
 
-    if (!createGraphics()) return 0;
+    // A start that fails says so in its exit code (the original reported success here).
+    if (!createGraphics()) return kStartFailedExitCode;
     loadSpriteSheet();
-    if (!initInput()) return 0;
+    if (!initInput()) return kStartFailedExitCode;
     initSound();
     loadSoundSlot("res/piko.wav", 0);
     loadSoundSlot("res/ban.wav", 1);

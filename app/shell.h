@@ -17,9 +17,11 @@ inline constexpr char kWindowTitle[] = " - Marlovek - ";
 // The program's icon resource.
 constexpr int kIconResource = 101;
 
-// The program entry: start-up, message loop, shutdown. Returns the exit code. The platform host
-// must be set before.
+// The program entry: start-up, message loop, shutdown. Returns the exit code: the quit
+// message's (0), or kStartFailedExitCode when there is no graphics device or no keyboard. The
+// platform host must be set before.
 int winMain();
+inline constexpr int kStartFailedExitCode = 1;
 
 // The window procedure.
 intptr_t windowProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -14,10 +14,11 @@ namespace plat {
 // Something the operating system reports; the window service turns it into window messages.
 struct HostEvent {
     enum class Type : uint8_t {
-        Activate,      // the application became the active one
-        Deactivate,    // another application became active
-        CloseRequest,  // the user closed the window
-        KeyDown,       // a key went down (also on auto-repeat); `virtualKey` says which
+        Activate,          // the application became the active one
+        Deactivate,        // another application became active
+        CloseRequest,      // the user closed the window
+        KeyDown,           // a key went down (also on auto-repeat); `virtualKey` says which
+        ToggleFullscreen,  // the player asked for full screen or back (F11, Alt+Enter, a pad)
     };
     Type type = Type::Activate;
     uint8_t virtualKey = 0;
@@ -60,6 +61,8 @@ class Host {
     // Full screen shows the picture over the whole display; windowed in the window's client area.
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual void desktopSize(int& width, int& height) = 0;
+    // The part of the desktop a window may take (without panels and docks).
+    virtual void usableArea(int& width, int& height) { desktopSize(width, height); }
     // Whether the application is the active one right now.
     virtual bool isActive() = 0;
     // Gathers what the operating system has to say; called once per message-loop turn.
@@ -70,6 +73,10 @@ class Host {
     // once when it does), so an inactive application does not spin. A host that has nothing to
     // wait for returns at once.
     virtual void waitForEvents(int /*timeoutMs*/) {}
+    // True while the player holds the game (the pause key): the window service then runs no
+    // frame and waits for events as it does for an inactive application, still handing over
+    // every message. The game is not told.
+    virtual bool framesHeld() { return false; }
     virtual void showCursor(bool visible) = 0;
     // Modal message box with an OK button; texts in UTF-8.
     virtual void messageBox(const char* textUtf8, const char* captionUtf8) = 0;

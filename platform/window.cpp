@@ -45,7 +45,9 @@ struct State {
     uint64_t deactivations = 0;
     int cursorCount = 0;
     WindowHandle lastWindow = nullptr;
+    char caption[kNameCapacity] = {};  // the last window's caption (Shift-JIS)
 };
+CommandHandler commandHandler = nullptr;
 State state;
 
 WindowHandle liveWindow(WindowHandle window) {
@@ -89,6 +91,10 @@ void gatherHostEvents() {
             case HostEvent::Type::KeyDown:
                 if (state.lastWindow && liveWindow(state.lastWindow))
                     enqueue({state.lastWindow, msg::KeyDown, event.virtualKey, 0});
+                break;
+            case HostEvent::Type::ToggleFullscreen:
+                if (state.lastWindow && liveWindow(state.lastWindow))
+                    enqueue({state.lastWindow, msg::SysCommand, command::ToggleFullscreen, 0});
                 break;
         }
     }
@@ -161,6 +167,8 @@ WindowHandle createWindow(const char* className, const char* caption, uint32_t w
     window->clientWidth = width - (frame.right - frame.left);
     window->clientHeight = height - (frame.bottom - frame.top);
     state.lastWindow = window;
+    std::strncpy(state.caption, caption ? caption : "", kNameCapacity - 1);
+    state.caption[kNameCapacity - 1] = '\0';
     hostGeometry(*window);
 
     sendMessage(window, msg::Create, 0, 0);
@@ -235,6 +243,12 @@ bool peekMessage(Message& out) {
         host().waitForEvents(kInactiveWaitMs);
         gatherHostEvents();
     }
+    // Held by the player: the same naps, until a message comes or the hold ends, so that the
+    // loop finds no empty queue to run a frame in.
+    while (state.count == 0 && !state.quitPosted && state.activeReported && host().framesHeld()) {
+        host().waitForEvents(kInactiveWaitMs);
+        gatherHostEvents();
+    }
     if (state.count > 0) {
         out = state.queue[state.head];
         state.head = (state.head + 1) % kQueueCapacity;
@@ -269,7 +283,12 @@ intptr_t defWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, 
         sendMessage(w, msg::Destroy, 0, 0);
         w->destroyed = true;
     }
+    if (message == msg::SysCommand && commandHandler) commandHandler(w, wParam);
     return 0;
+}
+
+void setCommandHandler(CommandHandler handler) {
+    commandHandler = handler;
 }
 
 void postQuitMessage(int exitCode) {
@@ -292,10 +311,12 @@ void messageBox(const char* text, const char* caption) {
     char textUtf8[1024];
     char captionUtf8[256];
     cp932ToUtf8(text, textUtf8, sizeof textUtf8);
-    if (caption) {
-        cp932ToUtf8(caption, captionUtf8, sizeof captionUtf8);
+    // A box without a caption of its own says whose it is: the window's caption, or a name.
+    const char* shown = caption && *caption ? caption : state.caption[0] ? state.caption : nullptr;
+    if (shown) {
+        cp932ToUtf8(shown, captionUtf8, sizeof captionUtf8);
     } else {
-        std::strcpy(captionUtf8, "Error");  // the default caption when none is given
+        std::strcpy(captionUtf8, "Marlovek");
     }
     host().messageBox(textUtf8, captionUtf8);
 }
@@ -317,6 +338,7 @@ uint64_t deactivationCount() {
 
 void resetWindowing() {
     state = State{};
+    commandHandler = nullptr;
 }
 
 }  // namespace plat

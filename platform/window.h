@@ -29,7 +29,15 @@ constexpr uint32_t Close = 0x0010;
 constexpr uint32_t Quit = 0x0012;
 constexpr uint32_t ActivateApp = 0x001C;
 constexpr uint32_t KeyDown = 0x0100;
+// A command of the system's, not of the game: the default procedure carries it out (wParam:
+// the command).
+constexpr uint32_t SysCommand = 0x0112;
 }  // namespace msg
+
+// Commands carried by `SysCommand`.
+namespace command {
+constexpr uintptr_t ToggleFullscreen = 1;  // from the host's ToggleFullscreen event
+}  // namespace command
 
 // Virtual-key codes carried by `KeyDown`.
 namespace vk {
@@ -100,11 +108,17 @@ constexpr int kFrameBorder = 3;
 constexpr int kCaptionHeight = 19;
 
 // Takes the next message, if any. First gathers what the host reports; while the application
-// is inactive and nothing is queued, first waits up to a tenth of a second for the host.
+// is inactive and nothing is queued, first waits up to a tenth of a second for the host. While
+// the host holds the frames (paused) it waits until a message comes or the hold ends, so no
+// frame runs.
 bool peekMessage(Message& out);
 void translateMessage(const Message& message);
 intptr_t dispatchMessage(const Message& message);
+// The default procedure: closing destroys the window; a SysCommand goes to the command handler.
 intptr_t defWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Who carries out SysCommand messages (null: nobody, the default). The entry point sets it.
+using CommandHandler = void (*)(WindowHandle window, uintptr_t command);
+void setCommandHandler(CommandHandler handler);
 void postQuitMessage(int exitCode);
 // Queues a message for the window, behind those already queued (a full queue of 256 drops it).
 // What the host reports (activation, close, key-down) is queued the same way.
@@ -112,7 +126,8 @@ void postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
 // Sends a message straight to the window procedure.
 intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Modal message box with an OK button. Texts are Shift-JIS; null caption = the default one.
+// Modal message box with an OK button, over the window. Texts are Shift-JIS; a null or empty
+// caption gives the window's own caption, so the box says whose it is.
 void messageBox(const char* text, const char* caption);
 
 // Shows or hides the mouse cursor over the window; returns the display count as it now stands.

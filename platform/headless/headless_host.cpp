@@ -52,6 +52,7 @@ bool HeadlessHost::pollEvent(HostEvent& event) {
 
 void HeadlessHost::messageBox(const char* textUtf8, const char* captionUtf8) {
     messageBoxes_.emplace_back(textUtf8 ? textUtf8 : "");
+    messageBoxCaptions_.emplace_back(captionUtf8 ? captionUtf8 : "");
     if (config_.printMessageBoxes)
         std::fprintf(stderr, "marlovek: [%s] %s\n", captionUtf8 ? captionUtf8 : "",
                      textUtf8 ? textUtf8 : "");

@@ -45,6 +45,8 @@ class HeadlessHost : public Host {
     void setActive(bool active);  // also queues the matching event
     void requestClose() { pushEvent({HostEvent::Type::CloseRequest, 0}); }
     void pressWindowKey(uint8_t virtualKey) { pushEvent({HostEvent::Type::KeyDown, virtualKey}); }
+    // The player's pause: while held, the window service runs no frame.
+    void holdFrames(bool held) { framesHeld_ = held; }
 
     // --- What happened ---
     uint64_t turns() const { return turns_; }
@@ -56,6 +58,7 @@ class HeadlessHost : public Host {
     bool presenterAccelerated() const { return presenterAccelerated_; }
     const WindowGeometry& geometry() const { return geometry_; }
     const std::vector<std::string>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<std::string>& messageBoxCaptions() const { return messageBoxCaptions_; }
     // The last presented frame as 0x00RRGGBB pixels, 320 x 240 (empty before the first).
     const std::vector<uint32_t>& lastFrame() const { return lastFrame_; }
     // Platform calls (platform/call_log.h), this host's own among them, noted while recording
@@ -74,6 +77,7 @@ class HeadlessHost : public Host {
     void setFullscreen(bool fullscreen) override { fullscreen_ = fullscreen; }
     void desktopSize(int& width, int& height) override;
     bool isActive() override { return active_; }
+    bool framesHeld() override { return framesHeld_; }
     void pumpEvents() override;
     bool pollEvent(HostEvent& event) override;
     void showCursor(bool visible) override { cursorVisible_ = visible; }
@@ -106,6 +110,8 @@ class HeadlessHost : public Host {
     WindowGeometry geometry_;
     std::string caption_;
     std::vector<std::string> messageBoxes_;
+    std::vector<std::string> messageBoxCaptions_;
+    bool framesHeld_ = false;
     std::vector<uint32_t> lastFrame_;
     std::vector<std::string> calls_;
     bool recording_ = false;

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace plat {
 namespace {
@@ -122,25 +124,46 @@ void endProbe() {
 
 }  // namespace
 
+std::string displayTried() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string out;
+    if (driver && *driver)
+        out = "the video driver \"" + std::string(driver) + "\" (SDL_VIDEODRIVER)";
+    if (x11 && *x11) {
+        if (!out.empty()) out += ", ";
+        out += "the X display \"" + std::string(x11) + "\" (DISPLAY)";
+    }
+    if (wayland && *wayland) {
+        if (!out.empty()) out += ", ";
+        out += "the Wayland display \"" + std::string(wayland) + "\" (WAYLAND_DISPLAY)";
+    }
+    if (out.empty()) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return "cannot open " + out;
+}
+
 bool startVideoWithTimeLimit(int timeLimitMs) {
     // Events first: this is where SDL installs its SIGTERM and SIGINT handlers, which turn a
     // signal during play into a quit event. They are set aside while the video starts.
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "marlovek: no display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "marlovek: no display: %s: %s\n", displayTried().c_str(),
+                     SDL_GetError());
         return false;
     }
     EndOnSignal endOnSignal;
     if (probeDisplay(timeLimitMs) == Probe::TimedOut) {
         std::fprintf(stderr,
-                     "marlovek: no display: the display server did not answer within %d ms\n",
-                     timeLimitMs);
+                     "marlovek: no display: %s: the display server did not answer within %d ms\n",
+                     displayTried().c_str(), timeLimitMs);
         SDL_Quit();
         return false;
     }
     const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     endProbe();  // the game's own connection is open (or will not be): the probe may go
     if (!up) {
-        std::fprintf(stderr, "marlovek: no display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "marlovek: no display: %s: %s\n", displayTried().c_str(),
+                     SDL_GetError());
         SDL_Quit();
         return false;
     }

@@ -9,7 +9,13 @@
 // without a display. While the video start-up runs, SIGTERM (and SIGINT) end the process at once;
 // afterwards SDL's own handlers are back, so a signal during play closes the game normally.
 
+#include <string>
+
 namespace plat {
+
+// The display the game tries, by name ("cannot open the X display ":0" (DISPLAY)", or that
+// neither DISPLAY nor WAYLAND_DISPLAY is set), for the one line that says it could not be opened.
+std::string displayTried();
 
 // How long the display server may take to answer.
 constexpr int kDisplayTimeLimitMs = 3000;

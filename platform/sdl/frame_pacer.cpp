@@ -1,6 +1,5 @@
 #include "platform/sdl/frame_pacer.h"
 
-#include <sched.h>
 #include <time.h>
 
 #include <cerrno>
@@ -32,8 +31,7 @@ void FramePacer::wait(bool vsync) {
     }
     const int64_t target = vsync ? next_ - kPeriodNs / 8 : next_;
     // The deadline is absolute, so a late wake-up never pushes the rhythm along.
-    if (target - kYieldNs > now) sleepUntil(target - kYieldNs);
-    while (nowNs() < target) sched_yield();
+    if (target > now) sleepUntil(target);
     next_ += kPeriodNs;
 }
 

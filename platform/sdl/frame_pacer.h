@@ -1,7 +1,10 @@
 #pragma once
 // Holds presents to a steady 60 Hz whatever the display does (a faster refresh, no vsync, a
-// covered window): the game advances one tick per present. It sleeps to just before each tick
-// on an absolute deadline, then yields until the tick, so it neither spins nor drifts.
+// covered window): the game advances one tick per present. It sleeps to each tick with the
+// kernel's absolute timer, so it neither spins nor drifts: a late wake-up never pushes the
+// rhythm along. The wake-up error measured on the machines we have (bench/pacer_bench.cpp,
+// docs/PERFORMANCE.md) is tens of microseconds, a few thousandths of a frame, so nothing is
+// gained by waking early and yielding the rest of the way.
 
 #include <cstdint>
 
@@ -10,8 +13,6 @@ namespace plat {
 class FramePacer {
   public:
     static constexpr int64_t kPeriodNs = 1'000'000'000 / 60;
-    // How far before the tick the sleep ends; the rest is yielded away.
-    static constexpr int64_t kYieldNs = 300'000;
 
     // Forgets the rhythm; the next wait starts a new one.
     void reset() { next_ = 0; }

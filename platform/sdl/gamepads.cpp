@@ -103,6 +103,9 @@ uint8_t Gamepads::button(Pad& pad, int b, bool down, KeySnapshot& keys) {
         keys.release(scan, buttonSource(pad));
         return 0;
     }
+    if (scan == scan::Escape && b == SDL_CONTROLLER_BUTTON_BACK &&
+        SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_START))
+        return kFullscreenToggle;  // Start + Back: not a quit
     keys.press(scan, buttonSource(pad));
     return scan == scan::Escape ? vk::Escape : 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Game controllers feed the same keyboard snapshot as the keys, so the game needs no change:
 // d-pad and left stick are the arrows, south (A) is Z, east (B) X, west (X) C, north (Y) V,
-// Start is Space and Back is Escape (which also reaches the window procedure, as the key does).
+// Start is Space and Back is Escape (which also reaches the window procedure, as the key does);
+// Back pressed while Start is held asks for full screen (or back) instead.
 // Pads come and go while the game runs; one that goes releases every key it held.
 
 #include <SDL.h>
@@ -22,8 +23,10 @@ class Gamepads {
     // Starts SDL's game-controller subsystem; false when there is none (the game plays on).
     bool start();
     void stop();
+    // What `handle` returns for Start + Back.
+    static constexpr uint8_t kFullscreenToggle = 0xFF;
     // Handles a controller event (others are ignored). Returns the virtual key of a key-down
-    // message for the window procedure, or 0.
+    // message for the window procedure, kFullscreenToggle, or 0.
     uint8_t handle(const SDL_Event& event, KeySnapshot& keys);
     // Reads every pad's present state into the snapshot (after the focus came back: what was
     // pressed meanwhile was not heard).

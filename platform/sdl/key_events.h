@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/key_bindings.h"
 #include "platform/sdl/key_snapshot.h"
 
 namespace plat {
@@ -16,7 +17,11 @@ uint8_t gameScanCode(SDL_Scancode code);
 // The virtual key of a key-down message for the window procedure; 0 for none.
 uint8_t windowVirtualKey(SDL_Keycode key);
 
-// Applies a key-down or key-up event to the snapshot (auto-repeats change nothing).
-void applyKeyEvent(const SDL_KeyboardEvent& event, KeySnapshot& keys);
+// Applies a key-down or key-up event to the snapshot (auto-repeats change nothing). The game
+// keys (arrows, fire, burst) are the keys `bindings` gives them; C, V, Escape, F1, F2 and the
+// keypad's Enter are fixed. Each key of a game key holds it as a source of its own, so two keys
+// of one game key never let go of each other's press.
+void applyKeyEvent(const SDL_KeyboardEvent& event, KeySnapshot& keys,
+                   const KeyBindings& bindings = KeyBindings::defaults());
 
 }  // namespace plat

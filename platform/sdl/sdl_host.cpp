@@ -9,6 +9,7 @@
 #include "platform/sdl/display_guard.h"
 #include "platform/sdl/key_events.h"
 #include "platform/sdl/quiet_libraries.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/x11_display.h"
 #include "platform/window.h"
 
@@ -21,9 +22,31 @@ constexpr int kPictureHeight = 240;
 // blocking in SDL (which would poll every millisecond).
 constexpr int kPadPollMs = 10;
 
+// What the audio device pulls: the game's mix at the player's loudness.
+struct AudioFeed {
+    AudioSource* source;
+    const std::atomic<int>* gain;
+};
+AudioFeed audioFeed{nullptr, nullptr};
+
 void audioCallback(void* user, Uint8* stream, int bytes) {
-    auto* source = static_cast<AudioSource*>(user);
-    source->mix(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    const auto* feed = static_cast<const AudioFeed*>(user);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const int count = bytes / 2;
+    // Muted, the mix still runs, so that sounds go on in silence and end where they would.
+    feed->source->mix(samples, count / 2);
+    const int gain = feed->gain->load(std::memory_order_relaxed);
+    if (gain == 256) return;
+    for (int i = 0; i < count; ++i) samples[i] = static_cast<int16_t>((samples[i] * gain) >> 8);
+}
+
+// Moves the placed outer rectangle (x, y, w, h) inside the usable area; one larger than the
+// area keeps its top-left corner in it, so the title bar stays within reach.
+void clampInto(const SDL_Rect& area, int& x, int& y, int w, int h) {
+    if (x + w > area.x + area.w) x = area.x + area.w - w;
+    if (y + h > area.y + area.h) y = area.y + area.h - h;
+    if (x < area.x) x = area.x;
+    if (y < area.y) y = area.y;
 }
 
 }  // namespace
@@ -41,8 +64,9 @@ SdlHost::SdlHost() {
     const bool invisible =
         driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-        std::fprintf(stderr, "marlovek: no display (only SDL's invisible '%s' driver is there)\n",
-                     driver);
+        std::fprintf(stderr,
+                     "marlovek: no display: %s; only SDL's invisible '%s' driver is there\n",
+                     displayTried().c_str(), driver);
         SDL_Quit();
         videoReady_ = false;
         return;
@@ -102,8 +126,17 @@ void SdlHost::applyGeometry() {
     }
     const int outerWidth = left + width + right;
     const int outerHeight = top + height + bottom;
-    const int x = g.x + (g.width - outerWidth) / 2 + left;
-    const int y = g.y + (g.height - outerHeight) / 2 + top;
+    int outerX = g.x + (g.width - outerWidth) / 2;
+    int outerY = g.y + (g.height - outerHeight) / 2;
+    // On a screen too small for it the window would start off its edges: keep it in the part
+    // of the display that panels and docks leave free.
+    SDL_Rect area;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) == 0 && area.w > 0 &&
+        area.h > 0)
+        clampInto(area, outerX, outerY, outerWidth, outerHeight);
+    const int x = outerX + left;
+    const int y = outerY + top;
     if (known) {
         SDL_SetWindowPosition(window_, x, y);
     } else {
@@ -139,6 +172,8 @@ void SdlHost::setFullscreen(bool fullscreen) {
     }
     if (fullscreen == fullscreen_) return;
     fullscreen_ = fullscreen;
+    lastValid_ = false;  // the device's picture is made anew in the other format
+    redrawPending_ = paused_;
     SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (x11WindowManager(window_)) {
         if (!fullscreen && placed_) applyGeometry();
@@ -170,6 +205,16 @@ void SdlHost::desktopSize(int& width, int& height) {
     }
 }
 
+void SdlHost::usableArea(int& width, int& height) {
+    SDL_Rect area;
+    if (videoReady_ && SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0) {
+        width = area.w;
+        height = area.h;
+        return;
+    }
+    desktopSize(width, height);
+}
+
 void SdlHost::push(const HostEvent& event) {
     if (eventCount_ == kEventCapacity) return;
     events_[(eventHead_ + eventCount_) % kEventCapacity] = event;
@@ -194,6 +239,11 @@ void SdlHost::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    presenter_.invalidate();
+                    redrawPending_ = paused_;
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
                     push({HostEvent::Type::CloseRequest, 0});
                     break;
@@ -211,13 +261,22 @@ void SdlHost::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            applyKeyEvent(e.key, keys_);
+            if (e.type == SDL_KEYDOWN && comfortKey(e.key)) break;
+            // While paused the game keys are let go and stay up; a release still counts.
+            if (!paused_ || e.type == SDL_KEYUP) applyKeyEvent(e.key, keys_, bindings_);
             if (e.type == SDL_KEYDOWN)
                 if (const uint8_t key = windowVirtualKey(e.key.keysym.sym))
                     push({HostEvent::Type::KeyDown, key});
             break;
         default:
-            if (const uint8_t key = pads_.handle(e, keys_)) push({HostEvent::Type::KeyDown, key});
+            if (const uint8_t key = pads_.handle(e, keys_)) {
+                if (key == Gamepads::kFullscreenToggle) {
+                    push({HostEvent::Type::ToggleFullscreen, 0});
+                } else {
+                    push({HostEvent::Type::KeyDown, key});
+                }
+            }
+            if (paused_) keys_.releaseAll();
             break;
     }
 }
@@ -226,9 +285,77 @@ void SdlHost::pumpEvents() {
     if (!videoReady_) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    redrawIfPaused();
+}
+
+// The comfort keys, heard before the game's: F11 and Alt+Enter (full screen), P and Pause
+// (pause), M (mute), F12 (a picture). A key that the settings give to a game key is the game's.
+// True when the key was one of them (it then goes no further).
+bool SdlHost::comfortKey(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (alt && enter) {
+        if (!key.repeat) push({HostEvent::Type::ToggleFullscreen, 0});
+        return true;
+    }
+    if (bindings_.binds(static_cast<uint16_t>(code))) return false;
+    if (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return false;
+    if (code == SDL_SCANCODE_F11) {
+        if (!key.repeat) push({HostEvent::Type::ToggleFullscreen, 0});
+        return true;
+    }
+    if (key.keysym.sym == SDLK_p || code == SDL_SCANCODE_PAUSE) {
+        if (!key.repeat) setPaused(!paused_);
+        return true;
+    }
+    if (key.keysym.sym == SDLK_m) {
+        if (!key.repeat) setVolume(volume_, !muted_);
+        return true;
+    }
+    if (code == SDL_SCANCODE_F12) {
+        if (!key.repeat) saveScreenshot();
+        return true;
+    }
+    return false;
+}
+
+void SdlHost::setPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    // Keys held when the game stops are let go, so none is still down when it goes on.
+    keys_.releaseAll();
+    if (!paused) pads_.resync(keys_);
+    pacer_.reset();
+    redrawPending_ = true;
+}
+
+void SdlHost::redrawIfPaused() {
+    if (!redrawPending_) return;
+    redrawPending_ = false;
+    presenter_.redraw(lastValid_ ? &last_ : nullptr, paused_);
+}
+
+void SdlHost::saveScreenshot() {
+    std::string error;
+    const std::string path =
+        lastValid_ ? savePicture(last_, picturesFolder(), std::time(nullptr), error) : "";
+    if (!lastValid_) error = "no picture to save yet";
+    if (path.empty()) {
+        std::fprintf(stderr, "marlovek: picture not saved: %s\n", error.c_str());
+    } else {
+        std::fprintf(stderr, "marlovek: picture saved as %s\n", path.c_str());
+    }
+}
+
+void SdlHost::setVolume(int percent, bool muted) {
+    volume_ = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    muted_ = muted;
+    gain_.store(muted_ ? 0 : volume_ * 256 / 100, std::memory_order_relaxed);
 }
 
 void SdlHost::waitForEvents(int timeoutMs) {
+    redrawIfPaused();
     if (!videoReady_ || eventCount_ > 0 || timeoutMs <= 0) return;
     if (pads_.count() > 0) {
         SDL_Delay(static_cast<Uint32>(timeoutMs < kPadPollMs ? timeoutMs : kPadPollMs));
@@ -250,8 +377,16 @@ void SdlHost::showCursor(bool visible) {
 }
 
 void SdlHost::messageBox(const char* textUtf8, const char* captionUtf8) {
-    std::fprintf(stderr, "marlovek: %s\n", textUtf8);
-    if (videoReady_) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8, textUtf8, nullptr);
+    // Over the game's window, so that no window manager puts it behind or elsewhere.
+    SDL_Window* owner = window_ && shown_ ? window_ : nullptr;
+    if (videoReady_ &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8, textUtf8, owner) == 0)
+        return;
+    // Nobody can see a box: say it where someone may read it, on one line.
+    std::string line = textUtf8 ? textUtf8 : "";
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    std::fprintf(stderr, "marlovek: %s\n", line.c_str());
 }
 
 bool SdlHost::readKeyboard(uint8_t state[256]) {
@@ -281,15 +416,19 @@ void SdlHost::logKeys(const uint8_t state[256]) {
 
 bool SdlHost::openPresenter(bool accelerated) {
     pacer_.reset();
+    lastValid_ = false;
     return presenter_.open(window_, accelerated);
 }
 
 void SdlHost::closePresenter() {
+    lastValid_ = false;
     presenter_.close();
 }
 
 bool SdlHost::present(const FrameView& frame) {
     if (!presenter_.present(frame)) return false;
+    last_ = frame;
+    lastValid_ = true;
     pacer_.wait(presenter_.vsync());
     return true;
 }
@@ -302,7 +441,8 @@ bool SdlHost::openAudio(int sampleRate, AudioSource* source) {
     want.channels = 2;
     want.samples = 1024;
     want.callback = audioCallback;
-    want.userdata = source;
+    audioFeed = AudioFeed{source, &gain_};
+    want.userdata = &audioFeed;
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audioDevice_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

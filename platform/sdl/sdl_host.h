@@ -4,9 +4,12 @@
 // audio device pulling from the mixer, message boxes, the clock. It translates; the platform
 // services decide.
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "platform/host.h"
+#include "platform/key_bindings.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gamepads.h"
 #include "platform/sdl/key_snapshot.h"
@@ -26,7 +29,9 @@ class SdlHost : public Host {
     void showWindow() override;
     void setFullscreen(bool fullscreen) override;
     void desktopSize(int& width, int& height) override;
+    void usableArea(int& width, int& height) override;
     bool isActive() override { return active_; }
+    bool framesHeld() override { return paused_; }
     void pumpEvents() override;
     bool pollEvent(HostEvent& event) override;
     void waitForEvents(int timeoutMs) override;
@@ -42,8 +47,22 @@ class SdlHost : public Host {
     int64_t calendarTime() override;
     void sleepMs(int milliseconds) override;
 
+    // --- Around the game: set by the entry point from the settings and options ---
+    // Whether the display could be opened (the constructor said why on standard error if not).
+    bool displayReady() const { return videoReady_; }
+    void setKeyBindings(const KeyBindings& bindings) { bindings_ = bindings; }
+    // Loudness of the output in percent (0..100), and mute; M toggles mute.
+    void setVolume(int percent, bool muted);
+    bool muted() const { return muted_; }
+    bool paused() const { return paused_; }
+
   private:
     void push(const HostEvent& event);
+    bool comfortKey(const struct SDL_KeyboardEvent& key);
+    void setPaused(bool paused);
+    void redrawIfPaused();
+    void saveScreenshot();
+    void applyGain();
     void handle(const union SDL_Event& event);
     void setActive(bool active);
     void applyGeometry();
@@ -66,6 +85,15 @@ class SdlHost : public Host {
     uint8_t loggedKeys_[256] = {};
     uint32_t audioDevice_ = 0;
     AudioSource* audioSource_ = nullptr;
+    KeyBindings bindings_ = KeyBindings::defaults();
+    int volume_ = 100;
+    bool muted_ = false;
+    std::atomic<int> gain_{256};  // read by the audio thread: 256 is the game's own loudness
+    bool paused_ = false;
+    bool redrawPending_ = false;
+    // The last picture presented, while it is still the device's (a reset may free or clear it).
+    FrameView last_;
+    bool lastValid_ = false;
 
     static constexpr int kEventCapacity = 64;
     HostEvent events_[kEventCapacity];

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/text/font.h"
+#include "platform/text/translation.h"
 
 namespace plat::text {
 
@@ -142,6 +143,9 @@ void TextSurface::drawLine(size_t begin, size_t end, int x, int baseline, const 
 
 int TextSurface::drawText(const char* text, int count, TextRect& rect, uint32_t format) {
     if (!text || !font_) return 0;
+    // A text with a translation in use is measured and drawn as that translation.
+    char translated[kMaxTranslatedText];
+    text = translate(text, count, translated);
     if (!decode(text, count, format)) return 0;
     layout(format);
 

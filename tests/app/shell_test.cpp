@@ -56,12 +56,15 @@ TEST(Shell, StartsUpAndShutsDownInOrder) {
     EXPECT_EQ(shell.frames, 3u);
 }
 
-TEST(Shell, NoGraphicsDeviceEndsWithZeroBeforeInputAndSound) {
+// A failed start is reported as a failure (exit status 1), not as the success (0) the original
+// returned.
+TEST(Shell, NoGraphicsDeviceEndsWithFailureBeforeInputAndSound) {
     plat::HeadlessConfig config;
     config.acceleratedPresenter = false;
     config.softwarePresenter = false;
     ShellHarness shell(config);
-    EXPECT_EQ(shell.run(), 0);
+    EXPECT_EQ(shell.run(), kStartFailedExitCode);
+    EXPECT_NE(kStartFailedExitCode, 0);
     EXPECT_EQ(shell.host.messageBoxes().size(), 2u);  // the hardware retry, then the failure
     EXPECT_FALSE(contains(shell.host.calls(), "createInputSystem"));
     EXPECT_FALSE(contains(shell.host.calls(), "openAudio"));
@@ -82,11 +85,11 @@ TEST(Shell, SoftwareFallbackRunsTheGame) {
     EXPECT_GE(shell.frames, 2u);
 }
 
-TEST(Shell, NoKeyboardEndsWithZeroAndNoMessage) {
+TEST(Shell, NoKeyboardEndsWithFailureAndNoMessage) {
     plat::HeadlessConfig config;
     config.keyboard = false;
     ShellHarness shell(config);
-    EXPECT_EQ(shell.run(), 0);
+    EXPECT_EQ(shell.run(), kStartFailedExitCode);
     EXPECT_TRUE(shell.host.messageBoxes().empty());
     EXPECT_FALSE(contains(shell.host.calls(), "openAudio"));
     EXPECT_FALSE(contains(shell.host.calls(), "showCursor(0)"));

@@ -13,10 +13,14 @@ class WaitCountingHost : public plat::HeadlessHost {
         ++waits;
         lastTimeout = timeoutMs;
         if (activateOnWait) setActive(true);  // the user comes back during the wait
+        if (waits == keyAtWait) pressWindowKey(plat::vk::Escape);
+        if (waits == resumeAtWait) holdFrames(false);
     }
     int waits = 0;
     int lastTimeout = 0;
     bool activateOnWait = false;
+    int keyAtWait = -1;     // a key-down arrives during this wait
+    int resumeAtWait = -1;  // the player ends the pause during this wait
 };
 
 class PeekWaitTest : public ::testing::Test {
@@ -91,3 +95,23 @@ TEST_F(PeekWaitTest, QueuedMessagesAndQuitAreTakenWithoutWaiting) {
 }
 
 }  // namespace
+
+// The player's pause: the loop never finds an empty queue (so no frame can run) and naps as an
+// inactive one does, yet every message still comes through, one per call, and the game is not
+// told anything.
+TEST_F(PeekWaitTest, HeldFramesWaitUntilAMessageOrTheEndOfTheHold) {
+    host.holdFrames(true);
+    host.keyAtWait = 3;
+    host.resumeAtWait = 5;
+    plat::Message m;
+    ASSERT_TRUE(plat::peekMessage(m));  // blocks through three naps, then the key comes
+    EXPECT_EQ(m.message, plat::msg::KeyDown);
+    EXPECT_EQ(m.wParam, plat::vk::Escape);
+    EXPECT_EQ(host.waits, 3);
+    EXPECT_EQ(host.lastTimeout, 100);
+    EXPECT_FALSE(plat::peekMessage(m));  // naps on until the hold ends: then a frame may run
+    EXPECT_EQ(host.waits, 5);
+    EXPECT_TRUE(plat::applicationActive());
+    EXPECT_FALSE(plat::peekMessage(m));  // no hold: no nap
+    EXPECT_EQ(host.waits, 5);
+}

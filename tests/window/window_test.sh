@@ -19,6 +19,8 @@ mkdir -p "$out"
 cd "$source" || exit 1
 export SDL_AUDIODRIVER=dummy   # no sound card here; the game runs silent either way
 export MARLOVEK_KEY_LOG=1
+# F1 and F2 are changes the game keeps in its settings file: keep it in the test's folder.
+export XDG_CONFIG_HOME="$out/config"
 pid="" wmpid="" other=""
 finish() { for p in $pid $other $wmpid; do kill "$p" 2>/dev/null; done; }
 fail() { echo "window test: $*"; echo "--- game's standard error (tail):"; tail -n 5 "$out/stderr.txt"; finish; exit 1; }
@@ -165,6 +167,9 @@ kill -0 "$pid" 2>/dev/null && fail "Escape did not end the game"
 wait "$pid"; code=$?
 pid=""
 [ "$code" -eq 0 ] || fail "exit code $code after Escape"
+# The last display mode the player chose is on disk.
+grep -qx 'mode = window' "$XDG_CONFIG_HOME/marlovek/settings.ini" ||
+    fail "the settings file does not hold the last mode: $(cat "$XDG_CONFIG_HOME/marlovek/settings.ini" 2>&1)"
 finish
 rm -rf "$out"
 echo "window test: passed${wm:+ (with a window manager)}"

@@ -16,6 +16,7 @@ constexpr char kUsage[] =
     "Usage: marlovek-replay [--frames N] [--time SECONDS] [--script FILE]\n"
     "                       [--trace FILE.jsonl] [--trace-frames LIST]\n"
     "                       [--shots DIR] [--shot-frames LIST] [--audio FILE.wav]\n"
+    "                       [--language ja|en]\n"
     "       marlovek-replay --help | --version\n"
     "\n"
     "Runs the game headless in the working folder (data from res/), driven by a\n"
@@ -38,6 +39,8 @@ constexpr char kUsage[] =
     "                       DIR/frame-NNNNNN.png\n"
     "  --shot-frames LIST   the frames to picture (the same list syntax)\n"
     "  --audio FILE.wav     the mixed sound of the whole run, 16-bit PCM\n"
+    "  --language ja|en     the game's texts in Japanese (its own, the default) or\n"
+    "                       English\n"
     "  --help               print this help and exit\n"
     "  --version            print the version and exit\n";
 

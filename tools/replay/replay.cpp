@@ -8,9 +8,11 @@
 #include <memory>
 #include <system_error>
 
+#include "app/english.h"
 #include "app/program_state.h"
 #include "app/shell.h"
 #include "platform/headless/headless_host.h"
+#include "platform/text/translation.h"
 #include "sound/sound.h"
 #include "tools/replay/png_writer.h"
 #include "tools/replay/trace.h"
@@ -225,6 +227,13 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error)
             shotFramesGiven = true;
         } else if (arg == "--audio") {
             if (!value(options.audioPath)) return false;
+        } else if (arg == "--language") {
+            if (!value(v)) return false;
+            if (v != "ja" && v != "en") {
+                error = "--language is ja or en, not '" + v + "'";
+                return false;
+            }
+            options.english = v == "en";
         } else {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -255,7 +264,11 @@ Outcome run(const Options& options) {
     setFrameObserver(frameDone);
     setSoundObserver(soundPlayed);
 
+    size_t textCount = 0;
+    const plat::text::Translation* texts = englishTexts(textCount);
+    plat::text::setTranslations(options.english ? texts : nullptr, textCount);
     outcome.exitCode = winMain();
+    plat::text::setTranslations(nullptr, 0);
 
     setFrameObserver(nullptr);
     setSoundObserver(nullptr);

@@ -21,6 +21,7 @@ struct Options {
     std::string shotsDir;
     FrameList shotFrames;
     std::string audioPath;
+    bool english = false;  // --language en: the game's texts in English
     // Called after every frame that ran (after its trace line), with the last presented
     // picture: 320 x 240 pixels 0x00RRGGBB, empty before the first presentation.
     std::function<void(uint64_t frame, const std::vector<uint32_t>& pixels)> onFrame;
