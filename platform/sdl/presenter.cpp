@@ -144,6 +144,7 @@ bool Presenter::showOnSurface(const FrameView& frame, bool pauseSign) {
     const PictureRect r = fitPicture(surface->w, surface->h, kPictureWidth, kPictureHeight);
     const SDL_Rect dst{r.x, r.y, r.width, r.height};
     const int factor = r.width / kPictureWidth;
+    bool whole = false;  // the whole surface changed, not only the picture
     if (factor < 1 || r.width != kPictureWidth * factor) {
         // A drawable smaller than the picture: SDL shrinks it.
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -156,6 +157,7 @@ bool Presenter::showOnSurface(const FrameView& frame, bool pauseSign) {
         SDL_BlitScaled(src, nullptr, surface, &d);
         SDL_FreeSurface(src);
         layoutValid_ = false;
+        whole = true;
     } else {
         const bool relayout = !layoutValid_ || SDL_memcmp(&dst, &lastRect_, sizeof dst) != 0;
         if (relayout) SDL_FillRect(surface, nullptr, 0);
@@ -170,6 +172,7 @@ bool Presenter::showOnSurface(const FrameView& frame, bool pauseSign) {
         if (relayout) {
             layoutValid_ = true;
             lastRect_ = dst;
+            whole = true;
         }
     }
     if (pauseSign)
@@ -177,7 +180,7 @@ bool Presenter::showOnSurface(const FrameView& frame, bool pauseSign) {
             SDL_FillRect(surface, &rect, white ? 0xFFFFFFu : 0u);
         });
     // Only the picture changes from frame to frame: send just its rectangle to the display.
-    if (!layoutValid_) return SDL_UpdateWindowSurface(window_) == 0;
+    if (whole) return SDL_UpdateWindowSurface(window_) == 0;
     return SDL_UpdateWindowSurfaceRects(window_, &dst, 1) == 0;
 }
 

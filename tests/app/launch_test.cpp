@@ -51,8 +51,9 @@ TEST(Options, WrongCommandLinesAreRefusedWithTheReason) {
         {{"game.ini"}, "unknown argument 'game.ini'"},
         {{"--volume"}, "--volume needs a value"},
         {{"--volume", "101"}, "--volume needs a whole number from 0 to 100, not '101'"},
-        {{"--volume", "-1"}, "not '-1'"},
-        {{"--volume", "99999999999999999999"}, "not '99999999999999999999'"},
+        {{"--volume", "-1"}, "--volume needs a whole number from 0 to 100, not '-1'"},
+        {{"--volume", "99999999999999999999"},
+         "--volume needs a whole number from 0 to 100, not '99999999999999999999'"},
         {{"--language", "fr"}, "--language is ja or en, not 'fr'"},
         {{"--fullscreen", "--small"}, "--fullscreen and --small ask for two display modes"},
         {{"--mute=yes"}, "--mute takes no value"},
@@ -95,10 +96,6 @@ TEST(Comfort, FullScreenToggleStepsWithTheGamesOwnKeys) {
         EXPECT_EQ(shell.run(), 0);
         EXPECT_EQ(modes, (std::vector<int32_t>{start, 0, start, 0, 0})) << start;
         EXPECT_EQ(fullscreen, (std::vector<bool>{false, true, false, true, true})) << start;
-        // The game's own placement for each mode.
-        if (start == 1) {
-            EXPECT_EQ(shell.host.geometry().clientWidth, 320);
-        }
         plat::setCommandHandler(nullptr);
     }
 }

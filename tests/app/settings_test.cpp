@@ -64,7 +64,7 @@ TEST(Settings, BrokenLinesKeepTheirDefaults) {
         {"colour = red", "unknown setting \"colour\" in [sound]"},
         {"volume = loud", "volume is a whole number from 0 to 100"},
         {"volume = 101", "not \"101\""},
-        {"volume = 99999999999999999999999999999", "...\"; the"},
+        {"volume = 99999999999999999999999999999", "999...\""},
         {"volume = -5", "volume is a whole number"},
         {"mute = perhaps", "mute is yes or no"},
         {"volume = \x01\xFF\x80", "not \"???\""},
@@ -253,18 +253,33 @@ TEST(SettingsKeeper, AReadOnlyFolderIsSaidOnceAndTheGameGoesOn) {
     EXPECT_EQ(readAll(folder + "/settings.ini"), "[sound]\nmute = no\n");
 }
 
-// A read-only folder for root too: a file in the way of the folder.
-TEST(SettingsKeeper, AFileInTheWayOfTheFolderIsSaidOnce) {
-    testing_support::TempFolder tmp;
-    writeAll(tmp.file("marlovek"), "not a folder");
+// A config folder that cannot be made (here, inside /proc, where not even root may): the
+// failed write is said once, the game goes on, no more writes are tried.
+TEST(SettingsKeeper, AFolderThatCannotBeMadeIsSaidOnce) {
     settings::Keeper keeper;
-    keeper.load(tmp.file("marlovek/settings.ini"));
+    keeper.load("/proc/marlovek-test-nowhere/settings.ini");
     keeper.started(2, false);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(keeper.note(0, false));
     EXPECT_FALSE(keeper.note(1, false));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
+    EXPECT_EQ(keeper.writes(), 0);
+}
+
+// A file where the folder should be: the settings cannot be read, so nothing is written either.
+TEST(SettingsKeeper, AFileInTheWayOfTheFolderIsLeftAlone) {
+    testing_support::TempFolder tmp;
+    writeAll(tmp.file("marlovek"), "not a folder");
+    settings::Keeper keeper;
+    testing::internal::CaptureStderr();
+    keeper.load(tmp.file("marlovek/settings.ini"));
+    keeper.started(2, false);
+    EXPECT_TRUE(keeper.note(0, false));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(keeper.writes(), 0);
     EXPECT_EQ(readAll(tmp.file("marlovek")), "not a folder");
 }
 

@@ -100,12 +100,11 @@ TEST(Shell, NoDisplayDoesNotCrash) {
     plat::HeadlessConfig config;
     config.display = false;
     ShellHarness shell(config);
-    // Without a window nothing activates the application and nothing can close it: the loop
-    // keeps polling until the harness gives up.
+    // Without a window there is nothing to draw for: the start fails, and says so.
     shell.onTurnHook = [&](plat::HeadlessHost&) {
         if (shell.host.turns() == 50) plat::postQuitMessage(0);
     };
-    EXPECT_EQ(shell.run(), 0);
+    EXPECT_EQ(shell.run(), kStartFailedExitCode);
     EXPECT_EQ(shell.frames, 0u);
 }
 

@@ -109,15 +109,16 @@ if [ "$host" != sdl ]; then
 fi
 
 # Started from a folder without res/ and no display at all: the data is found beside the
-# installed executable's prefix, graphics cannot start, and the game ends promptly with the
-# device messages on stderr instead of waiting on a message box nobody sees.
+# installed executable's prefix, and the game ends promptly with one line naming the missing
+# display and exit status 1, instead of waiting on a message box nobody sees.
 mkdir -p "$tmp/elsewhere"
 (cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$bin/marlovek") \
     >/dev/null 2>"$tmp/nodisplay.txt"
 code=$?
-[ $code -eq 0 ] || fail "without a display the game ended with $code: $(cat "$tmp/nodisplay.txt")"
+[ $code -eq 1 ] || fail "without a display the game ended with $code: $(cat "$tmp/nodisplay.txt")"
+[ "$(wc -l <"$tmp/nodisplay.txt")" -eq 1 ] || fail "without a display it said more than one line: $(cat "$tmp/nodisplay.txt")"
 no_library_noise "$tmp/nodisplay.txt" "the game without a display"
-grep -q '^marlovek: ' "$tmp/nodisplay.txt" ||
+grep -q '^marlovek: no display: ' "$tmp/nodisplay.txt" ||
     fail "without a display the game said nothing about it: $(cat "$tmp/nodisplay.txt")"
 grep -q 'no game data' "$tmp/nodisplay.txt" &&
     fail "the installed game did not find its data: $(cat "$tmp/nodisplay.txt")"
@@ -129,7 +130,7 @@ if [ ! -e "$prefix/share/marlovek/res/image.bmp" ]; then
     (cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$tmp/alone/bin/marlovek") \
         >/dev/null 2>"$tmp/alone.txt"
     code=$?
-    [ $code -eq 0 ] || fail "the lone executable ended with $code"
+    [ $code -eq 1 ] || fail "the lone executable ended with $code"
     line=$(grep 'no game data' "$tmp/alone.txt")
     [ "$(wc -l <<<"$line")" -eq 1 ] || fail "no one line about the missing data: $(cat "$tmp/alone.txt")"
     for where in "$(readlink -f "$tmp/elsewhere")" "$(readlink -f "$tmp/alone/bin")" \

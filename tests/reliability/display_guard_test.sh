@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game against a display server that accepts the connection and never answers: it
 # must give up on the display within its time limit and end as it does with no display (exit
-# 0), and SIGTERM must end it at once while it waits, leaving no process behind.
+# 1), and SIGTERM must end it at once while it waits, leaving no process behind.
 # Usage: display_guard_test.sh MARLOVEK_BINARY SILENT_DISPLAY_BINARY SOURCE_DIR
 set -u
 game=$1 silent=$2 source=$3
@@ -59,7 +59,7 @@ wait_game() {
 # 1. The time limit: the game goes on without a display and ends as it does then.
 start_game
 wait_game 12000 || fail "still waiting for the display after 12 s"
-[ "$code" -eq 0 ] || fail "exit code $code after giving up on the display"
+[ "$code" -eq 1 ] || fail "exit code $code after giving up on the display"
 grep -q "did not answer" "$work/stderr.txt" || fail "no message about the display not answering"
 echo "display guard test: gave up on the display, ended after ${waited} ms"
 

@@ -108,6 +108,21 @@ TEST_F(GamepadsTest, ButtonsAreKeys) {
     EXPECT_EQ(windowKeys_, std::string(1, static_cast<char>(vk::Escape)));
 }
 
+// Back pressed while Start is held asks for full screen (or back), not to quit; Back alone
+// still quits.
+TEST_F(GamepadsTest, StartHeldWithBackIsFullScreenNotQuit) {
+    plug();
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    EXPECT_EQ(windowKeys_, std::string(1, static_cast<char>(Gamepads::kFullscreenToggle)));
+    EXPECT_FALSE(down(scan::Escape));
+    button(SDL_CONTROLLER_BUTTON_BACK, false);
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    windowKeys_.clear();
+    button(SDL_CONTROLLER_BUTTON_BACK, true);
+    EXPECT_EQ(windowKeys_, std::string(1, static_cast<char>(vk::Escape)));
+}
+
 TEST_F(GamepadsTest, LeftStickIsTheArrowsWithHysteresis) {
     plug();
     struct Step {

@@ -60,6 +60,38 @@ TEST(KeyEvents, RepeatsAndUnknownKeysChangeNothing) {
     for (int i = 0; i < 256; ++i) EXPECT_EQ(state[i], 0) << i;
 }
 
+// Bindings from the settings: a game key held by several keys, each its own holder, so letting
+// go of one leaves the game key down while another holds it; an unbound default key is silent;
+// C, V and the window's keys keep their places.
+TEST(KeyEvents, BoundKeysHoldTheirGameKeys) {
+    KeyBindings b = KeyBindings::defaults();
+    b.keys[static_cast<int>(GameKey::Up)][0] = keyPositionFromName("W");
+    b.keys[static_cast<int>(GameKey::Up)][1] = keyPositionFromName("Up");
+    b.keys[static_cast<int>(GameKey::Fire)][0] = keyPositionFromName("J");
+    b.keys[static_cast<int>(GameKey::Fire)][1] = 0;
+    b.keys[static_cast<int>(GameKey::Fire)][2] = 0;
+    KeySnapshot keys;
+    uint8_t state[256];
+    auto press = [&](SDL_Scancode code, bool down) {
+        applyKeyEvent(keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, code, 0), keys, b);
+    };
+    press(SDL_SCANCODE_W, true);
+    press(SDL_SCANCODE_UP, true);
+    press(SDL_SCANCODE_W, false);
+    keys.take(state);
+    EXPECT_EQ(state[scan::Up], 0x80);  // Up still holds it
+    press(SDL_SCANCODE_UP, false);
+    keys.take(state);
+    EXPECT_EQ(state[scan::Up], 0);
+    press(SDL_SCANCODE_Z, true);  // no longer fires
+    press(SDL_SCANCODE_J, true);
+    press(SDL_SCANCODE_C, true);
+    keys.take(state);
+    EXPECT_EQ(state[scan::Z], 0);
+    EXPECT_EQ(state[scan::Return], 0x80);  // J: fire's first key
+    EXPECT_EQ(state[scan::C], 0x80);
+}
+
 TEST(KeyEvents, WindowKeysGoByMeaning) {
     EXPECT_EQ(windowVirtualKey(SDLK_ESCAPE), vk::Escape);
     EXPECT_EQ(windowVirtualKey(SDLK_F1), vk::F1);

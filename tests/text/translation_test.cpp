@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/english.h"
 #include "gfx/gfx_fixture.h"
 #include "render/draw.h"
@@ -57,8 +59,8 @@ TEST_F(English, EachTextIsDrawnAsItsTranslationInItsPlace) {
         const char* english;
     } cases[] = {
         {64, 200, 1, kPrompt, "Press the space key"},
-        {72, 64, 2, kSunk, "SUB SUNK!"},
-        {64, 160, 1, kResult, "Piranhas sunk: 12"},
+        {72, 64, 2, kSunk, "SUBMARINE SUNK!"},
+        {64, 160, 1, kResult, "Piranhas destroyed: 12"},
     };
     for (const Case& c : cases) {
         const std::vector<uint32_t> japanese = picture(c.x, c.y, c.japanese, c.size);

@@ -67,6 +67,10 @@ if [ "$variant" = small ]; then
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || fail "the window starts off the screen at $x,$y"
     quit
     [ -e "$cfg" ] && fail "a settings file was written without a change"
+    # --window asks for 640 x 480 by name: it gets it, its corner kept on the screen.
+    start --window
+    expect_client "0 0 640 480" "--window on a small screen"
+    quit
     rm -rf "$out"
     echo "comfort test: passed (small screen)"
     exit 0
@@ -136,12 +140,18 @@ case "$saved" in "$HOME/Pictures/marlovek-"*.png) ;; *) fail "F12 said: $(grep p
 [ "$(identify -format '%wx%h' "$saved")" = 320x240 ] || fail "the picture is not 320 x 240"
 quit
 
-# 5. Options hold for one run and are not written.
+# 5. Options hold for one run and are not written; --reset-settings moves the file aside.
 cp "$cfg" "$out/before.ini"
-start --small --language en
+start --small --language en --mute --volume 50
 expect_client "320 240" "--small"
 quit
 cmp -s "$cfg" "$out/before.ini" || fail "options of one run were written: $(diff "$out/before.ini" "$cfg")"
+start --fullscreen --reset-settings
+expect_client "0 0 $screen_w $screen_h" "--fullscreen"
+grep -q "settings reset; the old file is now $cfg.old" "$out/stderr.txt" || fail "--reset-settings said: $(cat "$out/stderr.txt")"
+quit
+[ -e "$cfg" ] && fail "a settings file was written after a reset without a change"
+cmp -s "$cfg.old" "$out/before.ini" || fail "the reset did not keep the old file"
 
 # 6. A broken file: one line naming its line; the game runs; the file stays as it was.
 printf '[sound]\nvolume = loud\n\x00\x01\xff\n[display]\nmode = small\n' >"$cfg"
