@@ -3,22 +3,6 @@
 #include <cstring>
 
 namespace options {
-namespace {
-
-bool percent(const std::string& v, int& out) {
-    if (v.empty() || v.size() > 3) return false;
-    int n = 0;
-    for (char c : v) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    if (n > 100) return false;
-    out = n;
-    return true;
-}
-
-}  // namespace
-
 bool parse(int argc, char** argv, Options& out, std::string& error) {
     const char* modeOption = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -75,7 +59,7 @@ bool parse(int argc, char** argv, Options& out, std::string& error) {
         } else if (arg == "--volume") {
             if (!takeValue()) return false;
             int v = 0;
-            if (!percent(value, v)) {
+            if (!settings::percentFromText(value, v)) {
                 error = "--volume needs a whole number from 0 to 100, not '" + value + "'";
                 return false;
             }

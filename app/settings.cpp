@@ -48,19 +48,6 @@ bool readBool(std::string_view v, bool& out) {
     return false;
 }
 
-// A whole number 0..100, digits only.
-bool readPercent(std::string_view v, int& out) {
-    if (v.empty() || v.size() > 3) return false;
-    int n = 0;
-    for (char c : v) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    if (n > 100) return false;
-    out = n;
-    return true;
-}
-
 // Key names separated by blanks or commas, at most kMaxKeysPerGameKey of them.
 bool readKeys(std::string_view v, uint16_t (&slots)[plat::kMaxKeysPerGameKey], std::string& why) {
     uint16_t found[plat::kMaxKeysPerGameKey] = {};
@@ -109,7 +96,7 @@ bool readSetting(const std::string& section, const std::string& key, std::string
         }
     } else if (section == "sound") {
         if (key == "volume") {
-            if (readPercent(value, s.volume)) return true;
+            if (percentFromText(value, s.volume)) return true;
             why = "volume is a whole number from 0 to 100, not \"" + shown(value) + "\"";
             return false;
         }
@@ -159,6 +146,18 @@ bool displayModeFromName(std::string_view name, int32_t& mode) {
             return true;
         }
     return false;
+}
+
+bool percentFromText(std::string_view v, int& out) {
+    if (v.empty() || v.size() > 3) return false;
+    int n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > 100) return false;
+    out = n;
+    return true;
 }
 
 const char* languageName(Language language) {

@@ -31,6 +31,8 @@ struct Settings {
 // "fullscreen", "small", "window"; and back (false for another word).
 const char* displayModeName(int32_t mode);
 bool displayModeFromName(std::string_view name, int32_t& mode);
+// A whole number 0..100 written with digits only (the volume); false for anything else.
+bool percentFromText(std::string_view text, int& percent);
 // "ja", "en"; and back.
 const char* languageName(Language language);
 bool languageFromName(std::string_view name, Language& language);

@@ -54,7 +54,11 @@ void scaleRow(const FrameView& frame, int y, uint8_t* out, int pitch, int width,
         src = widened;
     }
     if (factor == 2) {
-        for (int x = 0; x < width; ++x) first[2 * x] = first[2 * x + 1] = src[x];
+        // Both copies of a pixel in one store.
+        for (int x = 0; x < width; ++x) {
+            const uint64_t pair = src[x] * 0x0000000100000001ull;
+            std::memcpy(out + static_cast<size_t>(x) * 8, &pair, 8);
+        }
     } else {
         for (int x = 0; x < width; ++x)
             for (int k = 0; k < factor; ++k) first[x * factor + k] = src[x];

@@ -43,8 +43,9 @@ inline std::string utf8(const char* cp932) {
     return out;
 }
 
-// The caption a message box shows when none is given.
-inline const char* kDefaultCaption = "Error";
+// The caption a message box shows when none, or an empty one, is given: the window's own, so
+// the box says whose it is (the test window's caption here).
+inline const char* kDefaultCaption = "render test";
 
 class GraphicsTest : public ::testing::Test {
   protected:

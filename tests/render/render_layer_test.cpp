@@ -62,7 +62,8 @@ TEST_F(GraphicsTest, DeviceCreationFallsBackAndFailsWithItsMessages) {
 TEST_F(GraphicsTest, UnloadableSheetShowsItsPathAndDrawsNothingFromIt) {
     ASSERT_TRUE(createGraphics());
     loadTexture("res/no-such-image.bmp", 0);
-    EXPECT_EQ(host.boxes, (std::vector<Box>{{"res/no-such-image.bmp", ""}}));
+    EXPECT_EQ(host.boxes,
+              (std::vector<Box>{{"res/no-such-image.bmp", render_test::kDefaultCaption}}));
     EXPECT_EQ(textureSlots[0], nullptr);
     // A slot that does not exist is left alone.
     loadTexture("res/image.bmp", 1);

@@ -29,7 +29,7 @@ start() {
     wid=$(timeout 10 xdotool search --sync --name '^ - Marlovek - $' | head -n 1)
     [ -n "$wid" ] || fail "no window (options: $*)"
 }
-client() { xwininfo -id "$wid" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
 expect_client() {  # "X Y W H" or "W H"
     for _ in $(seq 50); do
         case "$(client)" in *"$1") return 0 ;; esac
@@ -37,14 +37,6 @@ expect_client() {  # "X Y W H" or "W H"
     done
     fail "window is $(client), expected $1 ($2)"
 }
-focus() { xdotool windowfocus --sync "$wid" 2>/dev/null; }
-key() { focus; xdotool key --clearmodifiers "$1"; }
-taps() { focus; for _ in $(seq "$1"); do xdotool key --delay 0 space; sleep 0.1; done; }
-presses() {
-    tail -n +$(($1 + 1)) "$out/stderr.txt" |
-        awk '/^keys /{ d = ($0 ~ / 39( |$)/); if (d && !was) n++; was = d } END { print n + 0 }'
-}
-loglines() { wc -l <"$out/stderr.txt"; }
 expect_setting() {
     for _ in $(seq 30); do grep -qx "$1" "$cfg" 2>/dev/null && return 0; sleep 0.1; done
     fail "the settings file has no line '$1' ($2): $(cat "$cfg" 2>&1)"

@@ -49,8 +49,8 @@ wid=$(timeout 10 xdotool search --sync --name '^ - Marlovek - $' | head -n 1)
 title=$(xdotool getwindowname "$wid")
 [ "$title" = " - Marlovek - " ] || fail "title is '$title'"
 
-# The client area (x y w h) and the outer rectangle with the window manager's frame, if any.
-client() { xwininfo -id "$wid" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+source "$(dirname "${BASH_SOURCE[0]}")/game_window.sh"
+# The outer rectangle with the window manager's frame, if any.
 outer() {
     local x y w h l=0 r=0 t=0 b=0 ext
     read -r x y w h < <(client)
@@ -72,16 +72,6 @@ expect_window() {
     done
     fail "window $(client) (outer $(outer)), expected a centred ${want} client ($what)"
 }
-focus() { xdotool windowfocus --sync "$wid" 2>/dev/null; }
-key() { focus; xdotool key --clearmodifiers "$1"; }
-# Quick taps: press and release with no delay between them, a tenth of a second apart.
-taps() { focus; for _ in $(seq "$1"); do xdotool key --delay 0 space; sleep 0.1; done; }
-# Space presses (snapshots reading Space down after one reading it up) logged after line $1.
-presses() {
-    tail -n +$(($1 + 1)) "$out/stderr.txt" |
-        awk '/^keys /{ d = ($0 ~ / 39( |$)/); if (d && !was) n++; was = d } END { print n + 0 }'
-}
-loglines() { wc -l <"$out/stderr.txt"; }
 mean() { convert "$1" -crop "$2" -colorspace gray -format '%[fx:mean]' info:; }
 # Process time of the game (all threads) in percent of a core, and the share of the time its
 # main thread was running or waiting to run (near 100 for a loop that never sleeps, however
