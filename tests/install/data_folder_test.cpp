@@ -95,6 +95,17 @@ TEST_F(DataFolders, TakesTheFirstFolderWhoseSpriteSheetCanBeRead) {
     EXPECT_EQ(datafolder::firstWithData({(root_ / "missing").string()}), "");
 }
 
+// When no folder has the sprite sheet, a folder holding part of the game's data is still the
+// data folder (the game's own message then names the missing sheet); with none of it anywhere
+// there is no game data, and the game does not start.
+TEST_F(DataFolders, PartOfTheDataStillMakesADataFolder) {
+    const std::string none = make("none", Res::None), empty = make("empty", Res::EmptyRes);
+    const std::string sounds = make("sounds", Res::SoundsOnly), sheet = make("sheet", Res::Sheet);
+    EXPECT_EQ(datafolder::firstWithSomeData({none, empty, sounds, sheet}), sounds);
+    EXPECT_EQ(datafolder::firstWithSomeData({none, empty}), "");
+    EXPECT_EQ(datafolder::firstWithSomeData({}), "");
+}
+
 TEST_F(DataFolders, NotFoundMessageIsOneLineNamingEveryFolder) {
     const std::string line = datafolder::notFoundMessage({"/a", "/b/bin", "/usr/share/marlovek"});
     EXPECT_EQ(line, "marlovek: no game data (res/image.bmp) in /a, /b/bin or /usr/share/marlovek");
