@@ -76,7 +76,7 @@ void report(const char* name, const Figures& f) {
         "+- %.4f ms | %.1f ticks/s | %.3f%% of a core\n",
         name, percentile(f.lateUs, 0.5), percentile(f.lateUs, 0.99), percentile(f.lateUs, 1.0),
         percentile(f.intervalMs, 0.5), spread(f.intervalMs),
-        1e9 * static_cast<double>(f.intervalMs.size()) / static_cast<double>(f.wallNs),
+        1e9 * static_cast<double>(f.lateUs.size()) / static_cast<double>(f.wallNs),
         100.0 * static_cast<double>(f.cpuNs) / static_cast<double>(f.wallNs));
 }
 
