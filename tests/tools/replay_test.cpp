@@ -105,6 +105,8 @@ TEST(Arguments, BadArgumentsAndUnreadableScriptsAreRefused) {
         {"--script", "/dev/null"},           // not a regular file
         {"--trace-frames", "9-1"},
         {"--shot-frames", "1"},  // no --shots
+        {"--language", "fr"},
+        {"--language"},
     };
     for (const auto& args : bad) {
         replay::Options options;
@@ -118,6 +120,40 @@ TEST(Arguments, BadArgumentsAndUnreadableScriptsAreRefused) {
     EXPECT_TRUE(parse({"--frames", "7", "--time", "-5", "--trace-frames", "0-3"}, options, error));
     EXPECT_EQ(options.frames, 7u);
     EXPECT_EQ(options.time, -5);
+    EXPECT_FALSE(options.english);  // the game's own Japanese unless asked
+    EXPECT_TRUE(parse({"--language", "en"}, options, error));
+    EXPECT_TRUE(options.english);
+}
+
+// --language en changes the pictures of the texts only: the same game, the same trace.
+TEST(Replay, EnglishChangesOnlyThePicturesOfTheTexts) {
+    std::vector<std::vector<uint32_t>> pictures[2];
+    std::string traces[2];
+    for (int english = 0; english < 2; ++english) {
+        replay::Options options;
+        options.frames = 160;
+        options.timeGiven = true;
+        options.time = 1;
+        options.english = english == 1;
+        options.tracePath = tempPath(english ? "en.jsonl" : "ja.jsonl");
+        options.onFrame = [&](uint64_t frame, const std::vector<uint32_t>& pixels) {
+            if (frame == 150) pictures[english].push_back(pixels);  // the title prompt shows
+        };
+        const replay::Outcome outcome = replay::run(options);
+        EXPECT_EQ(outcome.exitCode, 0);
+        traces[english] = readFile(options.tracePath);
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    ASSERT_EQ(pictures[0].size(), 1u);
+    ASSERT_EQ(pictures[1].size(), 1u);
+    // The prompt's rows (y 200 to 216) differ; the rows above it do not.
+    int differentAbove = 0, differentPrompt = 0;
+    for (size_t i = 0; i < pictures[0][0].size(); ++i) {
+        if (pictures[0][0][i] == pictures[1][0][i]) continue;
+        (i / 320 < 200 ? differentAbove : differentPrompt)++;
+    }
+    EXPECT_EQ(differentAbove, 0);
+    EXPECT_GT(differentPrompt, 100);
 }
 
 // A game started at the title prompt, run twice with the same time, gives the same trace; another
