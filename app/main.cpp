@@ -136,8 +136,14 @@ int main(int argc, char** argv) {
     sdlHost = &host;
     setFrameObserver(noteSettings);
     const int code = winMain();
-    noteSettings();  // a change made while no frame ran (paused, in the background)
     setFrameObserver(nullptr);
+    // With a display, a failed start is the window or the graphics device (the game's message
+    // boxes have been shown): the line says which, where a launcher or a terminal reads it.
+    if (code == kStartFailedExitCode) {
+        std::fprintf(stderr, "marlovek: %s\n", host.startError().c_str());
+        return code;
+    }
+    noteSettings();  // a change made while no frame ran (paused, in the background)
     return code;
 #else
     std::fprintf(stderr,

@@ -90,7 +90,7 @@ bool SdlHost::openWindow(const char* captionUtf8) {
         SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth,
                          kPictureHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        std::fprintf(stderr, "marlovek: cannot open a window: %s\n", SDL_GetError());
+        windowError_ = SDL_GetError();  // said in one line once the start has failed
         return false;
     }
     if (SDL_Surface* icon = SDL_LoadBMP("res/icon.bmp")) {
@@ -417,7 +417,11 @@ void SdlHost::logKeys(const uint8_t state[256]) {
 bool SdlHost::openPresenter(bool accelerated) {
     pacer_.reset();
     lastValid_ = false;
-    return presenter_.open(window_, accelerated);
+    const bool opened = presenter_.open(window_, accelerated);
+    startError_ = opened     ? std::string()
+                  : !window_ ? "no window: " + windowError_
+                             : std::string("no graphics device: ") + SDL_GetError();
+    return opened;
 }
 
 void SdlHost::closePresenter() {

@@ -55,6 +55,9 @@ class SdlHost : public Host {
     void setVolume(int percent, bool muted);
     bool muted() const { return muted_; }
     bool paused() const { return paused_; }
+    // What kept the game from drawing: "no window: ..." or "no graphics device: ..." (empty
+    // when the last presenter could be made).
+    const std::string& startError() const { return startError_; }
 
   private:
     void push(const HostEvent& event);
@@ -89,6 +92,8 @@ class SdlHost : public Host {
     int volume_ = 100;
     bool muted_ = false;
     std::atomic<int> gain_{256};  // read by the audio thread: 256 is the game's own loudness
+    std::string startError_;
+    std::string windowError_;
     bool paused_ = false;
     bool redrawPending_ = false;
     // The last picture presented, while it is still the device's (a reset may free or clear it).
