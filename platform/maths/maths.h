@@ -6,8 +6,8 @@
 // another way. These are built only from additions, multiplications, divisions and square
 // roots, each rounded exactly as IEEE 754 prescribes, and from whole-number arithmetic.
 //
-// - float sin and cos: correctly rounded (the float nearest the exact value); the suite checks
-//   some 210 000 floats against MPFR, and a test left out of the suite runs all 2^32
+// - float sin and cos: correctly rounded (the float nearest the exact value), checked for all
+//   2^32 floats by a test left out of the suite; the suite checks some 210 000 against MPFR
 //   (docs/PORTABILITY.md).
 // - double sin, cos and atan2: a fixed algorithm carrying pairs of doubles, within 0.51 ulp of
 //   the exact value in the tests and nearly always the correctly rounded one.
