@@ -34,6 +34,7 @@ test_packages=(
     desktop-file-utils                              # install test: desktop-file-validate
     appstream                                       # install test: appstreamcli validate
     dpkg-dev                                        # the Debian package: dpkg-shlibdeps, dpkg-deb
+    lintian                                         # package test: Debian's policy checks
     file                                            # package test: what the installed files are
     clang                                           # the sanitized build and the fuzz targets
     libclang-rt-14-dev                              # clang's sanitizer and libFuzzer runtimes

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what a user gets: every file in its
-# place, a valid desktop entry and AppStream file (where the validators are installed), icons of
-# the right sizes, manual pages, --version and --help, and the installed game started from a
+# place (the programs in <prefix>/games), a valid desktop entry and AppStream file (where the
+# validators are installed; pedantic, and without web addresses the project does not have), icons
+# of the right sizes, compressed manual pages, the licence, --version and --help, and the
+# installed game started from a
 # working folder without res/: it finds its data and opens its window with the title scene
 # (under Xvfb), and without any display it ends at once instead of waiting on a message box.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR INSTALL_PREFIX VERSION sdl|none
@@ -16,17 +18,18 @@ fail() { echo "install test: $*"; exit 1; }
 DESTDIR="$tmp/root" cmake --install "$build" > "$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log"; fail "cmake --install failed"; }
 root=$tmp/root$prefix
-bin=$root/bin share=$root/share
+bin=$root/games share=$root/share   # bin: the installed programs' folder
 
 # Every file in its place.
 expected=(
-    bin/marlovek bin/marlovek-replay
+    games/marlovek games/marlovek-replay
     share/marlovek/res/image.bmp share/marlovek/res/icon.bmp share/marlovek/res/piko.wav
     share/marlovek/res/ban.wav share/marlovek/res/syu.wav share/marlovek/res/gogo.wav
     share/marlovek/res/ga.wav
-    share/applications/org.marlovek.Marlovek.desktop
-    share/metainfo/org.marlovek.Marlovek.metainfo.xml
-    share/man/man6/marlovek.6 share/man/man6/marlovek-replay.6
+    share/applications/org.marlovek.marlovek.desktop
+    share/metainfo/org.marlovek.marlovek.metainfo.xml
+    share/man/man6/marlovek.6.gz share/man/man6/marlovek-replay.6.gz
+    share/doc/marlovek/copyright
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/marlovek.png")
@@ -51,8 +54,8 @@ if command -v file >/dev/null; then
 fi
 
 # Desktop entry and AppStream metadata.
-desktop=$share/applications/org.marlovek.Marlovek.desktop
-grep -qx 'Exec=marlovek' "$desktop" || fail "the desktop entry does not start marlovek"
+desktop=$share/applications/org.marlovek.marlovek.desktop
+grep -qx "Exec=$prefix/games/marlovek" "$desktop" || fail "the desktop entry does not start the game"
 grep -qx 'Icon=marlovek' "$desktop" || fail "the desktop entry names another icon"
 if command -v desktop-file-validate >/dev/null; then
     out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
@@ -60,26 +63,35 @@ if command -v desktop-file-validate >/dev/null; then
 else
     echo "install test: desktop-file-validate is not installed; the desktop entry is not validated"
 fi
-metainfo=$share/metainfo/org.marlovek.Marlovek.metainfo.xml
+metainfo=$share/metainfo/org.marlovek.marlovek.metainfo.xml
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream release is not $version"
-grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot in the AppStream file"
+# The project has no web address yet: no homepage, no screenshots to point at.
+grep -qE '<url|<screenshot|example\.' "$metainfo" && fail "the AppStream file names a web address"
+grep -q '<developer_name>The Marlovek developers</developer_name>' "$metainfo" ||
+    fail "the AppStream file names no developer"
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the AppStream licence is not MIT"
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$metainfo" > "$tmp/appstream.log" 2>&1 ||
+    appstreamcli validate --pedantic --no-net "$metainfo" > "$tmp/appstream.log" 2>&1 ||
         { cat "$tmp/appstream.log"; fail "appstreamcli validate failed"; }
+    grep -qE '^[EWIP]: ' "$tmp/appstream.log" &&
+        { cat "$tmp/appstream.log"; fail "appstreamcli validate --pedantic has remarks"; }
 else
     echo "install test: appstreamcli is not installed; the AppStream file is not validated"
 fi
 
-# Manual pages: they render, and name the data folder the game was built for.
+# Manual pages: they render, and name the data folder the game was built for. The licence.
 if command -v man >/dev/null; then
     for page in marlovek marlovek-replay; do
-        text=$(MANWIDTH=80 man -l "$share/man/man6/$page.6" 2>"$tmp/man.err") ||
+        text=$(MANWIDTH=80 man -l "$share/man/man6/$page.6.gz" 2>"$tmp/man.err") ||
             fail "man cannot render $page.6: $(cat "$tmp/man.err")"
         grep -q -- "--version" <<<"$text" || fail "$page.6 does not list --version"
     done
 fi
-grep -q "$prefix/share/marlovek/res/" "$share/man/man6/marlovek.6" ||
+zgrep -q "$prefix/share/marlovek/res/" "$share/man/man6/marlovek.6.gz" ||
     fail "marlovek.6 does not name $prefix/share/marlovek"
+grep -q '^Copyright: 2026 The Marlovek developers$' "$share/doc/marlovek/copyright" &&
+    grep -q 'Permission is hereby granted' "$share/doc/marlovek/copyright" ||
+    fail "the copyright file lacks the licence"
 
 # --version, --help, and a refused argument.
 [ "$("$bin/marlovek" --version)" = "marlovek $version" ] || fail "marlovek --version"
