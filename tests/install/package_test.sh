@@ -142,6 +142,8 @@ fi
     --shot-frames 159) || fail "marlovek-replay from /usr/share/marlovek"
 [ -s "$tmp/shots/frame-000159.png" ] || fail "marlovek-replay wrote no picture"
 # The game from another folder, in a window on a virtual display: the title scene, Escape ends it.
+# Its settings, should it write any, go to the test's folder.
+export XDG_CONFIG_HOME="$tmp/config"
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     cd "$tmp/elsewhere" &&
         xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/installed_window.sh" /usr/games/marlovek \
