@@ -56,6 +56,8 @@ fi
 # Desktop entry and AppStream metadata.
 desktop=$share/applications/org.marlovek.marlovek.desktop
 grep -qx "Exec=$prefix/games/marlovek" "$desktop" || fail "the desktop entry does not start the game"
+grep -qx "Exec=$prefix/games/marlovek --fullscreen" "$desktop" ||
+    fail "the desktop entry has no full-screen action"
 grep -qx 'Icon=marlovek' "$desktop" || fail "the desktop entry names another icon"
 if command -v desktop-file-validate >/dev/null; then
     out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
