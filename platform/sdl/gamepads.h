@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/key_snapshot.h"
+#include "platform/host_kit/key_snapshot.h"
 
 namespace plat {
 

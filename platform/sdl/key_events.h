@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/key_bindings.h"
-#include "platform/sdl/key_snapshot.h"
+#include "platform/host_kit/key_snapshot.h"
 
 namespace plat {
 

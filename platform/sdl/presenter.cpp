@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/span_rows.h"
-#include "platform/sdl/picture_fit.h"
+#include "platform/host_kit/picture_fit.h"
 #include "platform/sdl/x11_display.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 // The snapshot built from key events: every tap shows as a press, held keys stay down, sources
 // share keys, and losing the focus lets everything go.
-#include "platform/sdl/key_snapshot.h"
+#include "platform/host_kit/key_snapshot.h"
 
 #include <gtest/gtest.h>
 

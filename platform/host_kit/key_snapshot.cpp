@@ -1,4 +1,4 @@
-#include "platform/sdl/key_snapshot.h"
+#include "platform/host_kit/key_snapshot.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 // Where the picture goes: the largest whole factor that fits, centred; shrunk to fit when the
 // output is smaller than the picture.
-#include "platform/sdl/picture_fit.h"
+#include "platform/host_kit/picture_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,8 @@
 // with an up snapshot in between, so the game sees every one of them as a new press.
 //
 // Several sources can hold the same key (the keyboard, a pad's buttons, its d-pad, its stick):
-// a key is down while any source holds it. No SDL here, so the rules are tested headless.
+// a key is down while any source holds it. No host library here: the hosts share these rules,
+// and they are tested headless.
 
 #include <cstdint>
 

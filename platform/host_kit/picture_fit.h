@@ -2,7 +2,7 @@
 // Where the 320 x 240 picture goes in an output of some size: the largest whole multiple that
 // fits, centred, so every picture pixel becomes the same square of output pixels and the rest
 // stays black. An output smaller than the picture gets it shrunk to fit, its aspect kept, so
-// the picture stays whole. No SDL here.
+// the picture stays whole. No host library here.
 
 namespace plat {
 
