@@ -22,6 +22,7 @@
 #include "gfx/gfx_fixture.h"
 #include "gfx/random_rectangles.h"
 #include "support/temp_folder.h"
+#include "tools/replay/frame_hash.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -34,40 +35,7 @@ bool writing() {
     return v && *v && std::string(v) != "0";
 }
 
-// A 64-bit hash over 64-bit words: xor, multiply, fold. Byte order independent (words are
-// built arithmetically).
-class Hash {
-  public:
-    void add(uint64_t w) {
-        h_ ^= w;
-        h_ *= 0x9E3779B97F4A7C15ull;
-        h_ ^= h_ >> 29;
-    }
-    void addBytes(const char* p, size_t n) {
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w = 0;
-            for (int k = 0; k < 8; ++k)
-                w |= static_cast<uint64_t>(static_cast<uint8_t>(p[i + k])) << (8 * k);
-            add(w);
-        }
-        uint64_t w = 0;
-        for (int k = 0; i + k < n; ++k)
-            w |= static_cast<uint64_t>(static_cast<uint8_t>(p[i + k])) << (8 * k);
-        add(w);
-        add(n);
-    }
-    void addPixels(const uint32_t* p, size_t n) {
-        size_t i = 0;
-        for (; i + 2 <= n; i += 2) add(p[i] | static_cast<uint64_t>(p[i + 1]) << 32);
-        if (i < n) add(p[i]);
-        add(n);
-    }
-    uint64_t value() const { return h_; }
-
-  private:
-    uint64_t h_ = 0x243F6A8885A308D3ull;
-};
+using Hash = replay::FrameHash;
 
 std::string hex(uint64_t v) {
     char s[17];
@@ -158,7 +126,7 @@ void checkGame(const Game& game) {
     for (size_t i = 0; i < trace.size(); ++i) {
         Hash h;
         h.addBytes(trace[i].data(), trace[i].size());
-        got.push_back(std::to_string(i) + " " + hex(h.value()) + " " + hex(pictures[i]));
+        got.push_back(replay::frameHashLine(i, h.value(), pictures[i]));
     }
     std::ostringstream header;
     header << "# marlovek-replay --time " << game.time << " --frames " << game.frames
@@ -185,6 +153,24 @@ TEST(Golden, FullScreenGame) {
 
 TEST(Golden, SinkingGame) {
     checkGame({"sinking", "tests/golden/sinking.script", 1000, 1720});
+}
+
+// The replay tool's --frame-hashes writes the golden lines itself: the WebAssembly build's
+// golden replays (tests/web) compare that output with the same files.
+TEST(Golden, FrameHashesOptionWritesTheGoldenLines) {
+    testing_support::TempFolder dir("golden-frame-hashes");
+    replay::Options options;
+    options.frames = 1000;
+    options.timeGiven = true;
+    options.time = 77;
+    options.hashesPath = dir.file("hashes.txt");
+    std::string error;
+    ASSERT_TRUE(
+        replay::loadScript(kSource + "/tests/golden/fullscreen.script", options.script, error))
+        << error;
+    const replay::Outcome outcome = replay::run(options);
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(readLines(options.hashesPath), readEntries(kGoldenDir + "fullscreen.hashes"));
 }
 
 class GoldenRectangles : public GfxTest {};

@@ -6,6 +6,12 @@
 
 #include "tools/replay/replay.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/text/face_resolver.h"
+#endif
+
 #ifndef MARLOVEK_VERSION
 #define MARLOVEK_VERSION "unknown"
 #endif
@@ -17,6 +23,7 @@ constexpr char kUsage[] =
     "                       [--trace FILE.jsonl] [--trace-frames LIST]\n"
     "                       [--shots DIR] [--shot-frames LIST] [--audio FILE.wav]\n"
     "                       [--language ja|en]\n"
+    "                       [--frame-hashes FILE]\n"
     "       marlovek-replay --help | --version\n"
     "\n"
     "Runs the game headless in the working folder (data from res/), driven by a\n"
@@ -41,8 +48,19 @@ constexpr char kUsage[] =
     "  --audio FILE.wav     the mixed sound of the whole run, 16-bit PCM\n"
     "  --language ja|en     the game's texts in Japanese (its own, the default) or\n"
     "                       English\n"
+    "  --frame-hashes FILE  for every frame: its number, a hash of its trace line and\n"
+    "                       a hash of its picture (the golden replays' lines)\n"
     "  --help               print this help and exit\n"
     "  --version            print the version and exit\n";
+
+#ifdef __EMSCRIPTEN__
+// The WebAssembly tool has no fontconfig: its face is the page's, in fonts/ beside its tools/.
+void useThePagesFace() {
+    char folder[4096] = {};
+    EM_ASM({ stringToUTF8(__dirname, $0, $1); }, folder, sizeof folder);
+    plat::text::useFontFolders({std::string(folder) + "/../fonts"}, "");
+}
+#endif
 
 }  // namespace
 
@@ -55,6 +73,9 @@ int main(int argc, char** argv) {
         std::printf("marlovek-replay %s\n", MARLOVEK_VERSION);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    useThePagesFace();
+#endif
     replay::Options options;
     std::string error;
     if (!replay::parseArguments(argc, argv, options, error)) {

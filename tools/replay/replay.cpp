@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/text/translation.h"
 #include "sound/sound.h"
+#include "tools/replay/frame_hash.h"
 #include "tools/replay/png_writer.h"
 #include "tools/replay/trace.h"
 #include "tools/replay/wav_writer.h"
@@ -58,6 +60,13 @@ class Run : public plat::HeadlessHost::Driver {
             std::error_code ignored;
             std::filesystem::create_directories(options_.shotsDir, ignored);
         }
+        if (!options_.hashesPath.empty()) {
+            hashes_ = std::fopen(options_.hashesPath.c_str(), "w");
+            if (!hashes_) {
+                error = "cannot write hashes '" + options_.hashesPath + "'";
+                return false;
+            }
+        }
         if (!options_.audioPath.empty() && !wav_.open(options_.audioPath, audioRate())) {
             error = "cannot write audio '" + options_.audioPath + "'";
             return false;
@@ -68,6 +77,9 @@ class Run : public plat::HeadlessHost::Driver {
     void closeOutputs(std::string& error) {
         if (trace_ && std::fclose(trace_) != 0) error = "cannot finish the trace";
         trace_ = nullptr;
+        if (hashes_ && (hashError_ || std::fclose(hashes_) != 0))
+            error = "cannot finish the hashes";
+        hashes_ = nullptr;
         if (!wav_.close()) error = "cannot finish the audio file";
     }
 
@@ -92,6 +104,7 @@ class Run : public plat::HeadlessHost::Driver {
     void afterFrame() {
         const uint64_t frame = frames_++;
         if (trace_ && options_.traceFrames.contains(frame)) writeTraceLine(trace_, frame, sounds_);
+        if (hashes_) writeHashes(frame);
         sounds_.count = 0;
         if (!options_.shotsDir.empty() && options_.shotFrames.contains(frame) &&
             !host_.lastFrame().empty()) {
@@ -117,6 +130,26 @@ class Run : public plat::HeadlessHost::Driver {
     bool shotError() const { return shotError_; }
 
   private:
+    // The frame's golden line: its trace line (as --trace writes it, without the line end) and
+    // its presented picture, hashed.
+    void writeHashes(uint64_t frame) {
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* line = open_memstream(&text, &size);
+        if (!line) {
+            hashError_ = true;
+            return;
+        }
+        writeTraceLine(line, frame, sounds_);
+        std::fclose(line);
+        FrameHash trace, picture;
+        trace.addBytes(text, size > 0 && text[size - 1] == '\n' ? size - 1 : size);
+        std::free(text);
+        picture.addPixels(host_.lastFrame().data(), host_.lastFrame().size());
+        const std::string out = frameHashLine(frame, trace.value(), picture.value()) + "\n";
+        if (std::fputs(out.c_str(), hashes_) < 0) hashError_ = true;
+    }
+
     int audioRate() const { return host_.audioSource() ? host_.audioRate() : kDefaultAudioRate; }
 
     void pullAudio() {
@@ -165,6 +198,8 @@ class Run : public plat::HeadlessHost::Driver {
     bool anyTap_ = false;
     FrameSounds sounds_;
     FILE* trace_ = nullptr;
+    FILE* hashes_ = nullptr;
+    bool hashError_ = false;
     WavWriter wav_;
     std::vector<int16_t> mix_;
     bool shotError_ = false;
@@ -234,6 +269,8 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.english = v == "en";
+        } else if (arg == "--frame-hashes") {
+            if (!value(options.hashesPath)) return false;
         } else {
             error = "unknown argument '" + arg + "'";
             return false;

@@ -22,6 +22,8 @@ struct Options {
     FrameList shotFrames;
     std::string audioPath;
     bool english = false;  // --language en: the game's texts in English
+    // Every frame's line of a golden file: frame, hash of its trace line, hash of its picture.
+    std::string hashesPath;
     // Called after every frame that ran (after its trace line), with the last presented
     // picture: 320 x 240 pixels 0x00RRGGBB, empty before the first presentation.
     std::function<void(uint64_t frame, const std::vector<uint32_t>& pixels)> onFrame;
