@@ -8,15 +8,18 @@
 #      also builds the fuzz targets, else the default compiler);
 #   3. each fuzz target for a short run (when clang is there);
 #   4. the whole suite built with the sanitizers (the soak shortened, see the soak's CMake);
-#   5. the whole suite: unit, end-to-end through the replay tool, the soak, and the real window
+#   5. the web build and its tests (scripts/web.sh test): the WebAssembly golden replays through
+#      Node and the page in headless Chromium;
+#   6. the whole suite: unit, end-to-end through the replay tool, the soak, and the real window
 #      under Xvfb. It comes last, so CTest's summary line ends the output.
-# MARLOVEK_ARM64=0 skips stage 1b; MARLOVEK_SANITIZED=0 skips stages 2 to 4;
-# MARLOVEK_FUZZ_SECONDS (default 45) sets stage 3's time per target, 0 skips it.
-# docs/RELIABILITY.md and docs/PORTABILITY.md tell more.
+# MARLOVEK_ARM64=0 skips stage 1b; MARLOVEK_SANITIZED=0 skips stages 2 to 4; MARLOVEK_WEB=0
+# skips stage 5; MARLOVEK_FUZZ_SECONDS (default 45) sets stage 3's time per target, 0 skips it.
+# docs/RELIABILITY.md, docs/PORTABILITY.md and docs/WEB.md tell more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sanitized=${MARLOVEK_SANITIZED:-1}
 arm64=${MARLOVEK_ARM64:-1}
+web=${MARLOVEK_WEB:-1}
 fuzz_seconds=${MARLOVEK_FUZZ_SECONDS:-45}
 stage() { echo "=== test.sh: $* ==="; }
 
@@ -59,6 +62,11 @@ sanitized_suite() {
         ctest --test-dir build-asan --output-on-failure -j2
 }
 
+web_stage() {
+    stage "web build and its tests (build-web)"
+    scripts/web.sh test
+}
+
 suite() {
     stage "suite"
     ctest --test-dir build --output-on-failure -j2
@@ -75,4 +83,5 @@ if [ "$sanitized" != 0 ]; then
     if [ "$fuzz_seconds" != 0 ]; then fuzz_short; fi
     sanitized_suite
 fi
+if [ "$web" != 0 ]; then web_stage; fi
 suite

@@ -2,7 +2,12 @@
 // Choosing the face file for a font: fontconfig is asked for the family in Japanese at the pixel
 // size, and the match is kept only when it covers kana and kanji. Otherwise the first installed
 // of the Japanese gothic faces below; otherwise any face (with a one-line notice on stderr, once
-// per process); otherwise none.
+// per process); otherwise none (face_resolver.cpp).
+//
+// Builds without fontconfig (the web build, face_resolver_bundled.cpp) take the faces that come
+// with the data instead: the font files of the folder `fonts/` (or of the folders named with
+// useFontFolders), in the order of their names; the first that covers kana and kanji, else the
+// first face at all with the same notice, else none.
 
 #include <string>
 #include <vector>
@@ -34,7 +39,7 @@ bool coversJapanese(const char* file, int index);
 
 // Tests: resolve against the fonts of these folders only (no configuration files); an empty
 // list means no fonts at all. fontconfig keeps its cache of those folders in `cacheFolder`.
-// `useSystemFonts` goes back to the system's configuration.
+// `useSystemFonts` goes back to the system's configuration (without fontconfig: to `fonts/`).
 void useFontFolders(const std::vector<std::string>& folders, const std::string& cacheFolder);
 void useSystemFonts();
 
