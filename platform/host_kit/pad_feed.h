@@ -3,7 +3,8 @@
 // stick are the arrows, south (A) is Z, east (B) X, west (X) C, north (Y) V, Start is Space and
 // Back is Escape (which also reaches the window procedure, as the key does). A host names the
 // buttons and axes of its own pad interface in these terms; the rules live here, so that they
-// are the same everywhere and tested without a pad.
+// are the same everywhere and tested without a pad. (The SDL host's gamepads.cpp still has its
+// own copy of the table, with its Start + Back full-screen toggle; it should move here.)
 
 #include <cstdint>
 
