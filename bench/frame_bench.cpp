@@ -142,12 +142,12 @@ int main(int argc, char** argv) {
     std::printf("pixel loops: %s\n", plat::gfx::rows::implementation());
     if (argc > 2 && std::string(argv[2]) == "busiest") {
         const Result r = best(Run{"110 tap space\n", 1000, 420, 300, 420, kObjectCount}, reps);
-        std::printf("busiest frame: %.3f ms\n", r.meanMs);
+        std::printf("busiest frame: %.4f ms\n", r.meanMs);
         return 0;
     }
     std::printf("processor time per frame in ms, best of %d runs (mean, median, max)\n", reps);
     const auto row = [](const char* name, const Result& r) {
-        std::printf("  %-44s %7.3f %7.3f %7.3f   (%.0f entries in use)\n", name, r.meanMs,
+        std::printf("  %-44s %8.4f %8.4f %8.4f   (%.0f entries in use)\n", name, r.meanMs,
                     r.medianMs, r.maxMs, r.meanInUse);
     };
 
