@@ -80,14 +80,7 @@ void PixelOps::configureBlend(bool enable, uint32_t src, uint32_t dest, uint32_t
     srcBlend = src;
     destBlend = dest;
     blendOp = op;
-    if (!enable || (src == blend::One && dest == blend::Zero && op == blendOp::Add))
-        blendKind = BlendKind::Replace;
-    else if (src == blend::One && dest == blend::One && op == blendOp::Add)
-        blendKind = BlendKind::Additive;
-    else if (src == blend::SrcAlpha && dest == blend::InvSrcAlpha && op == blendOp::Add)
-        blendKind = BlendKind::AlphaBlend;
-    else
-        blendKind = BlendKind::General;
+    blendKind = blendKindOf(enable, src, dest, op);
 }
 
 void PixelOps::configureWriteMask(uint32_t mask) {

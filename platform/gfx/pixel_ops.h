@@ -1,54 +1,19 @@
 #pragma once
 // What happens to a fragment after sampling: the stage-0 combine of texture and diffuse
 // colour, the alpha test, blending with the back buffer and the colour write mask.
+// What each blend kind means (formula, null fragments) is blend_rule.h's.
 //
 // Rounding: every product of two 0..255 values divided by 255 is rounded to nearest
 // (a x b / 255, half up); a blend rounds the exact sum src x Fs + dst x Fd once, then
-// saturates to 0..255. So ONE/ONE is min(255, src + dst), SRCALPHA/INVSRCALPHA is
-// round((src x a + dst x (255 - a)) / 255), and a modulate by 0xFF keeps the texel.
+// saturates to 0..255. So a modulate by 0xFF keeps the texel.
 
 #include <cstdint>
 
+#include "platform/gfx/blend_rule.h"
 #include "platform/gfx/format.h"
 #include "platform/gfx/render_states.h"
 
 namespace plat::gfx {
-
-// round(x / 255), exact for 0 <= x <= 65662 (every product of two channel values and every
-// SRCALPHA/INVSRCALPHA sum).
-inline uint32_t div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-inline uint32_t channel(uint32_t argb, int shift) {
-    return (argb >> shift) & 0xFF;
-}
-
-// The four 8-bit channels of 0xAARRGGBB in the 16-bit lanes of a 64-bit integer (blue lowest),
-// and back; sampling and blending work on all four channels at once this way.
-inline uint64_t lanes(uint32_t c) {
-    uint64_t x = c;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-    return (x | x << 8) & 0x00FF00FF00FF00FFull;
-}
-inline uint32_t packLanes(uint64_t x) {
-    x &= 0x00FF00FF00FF00FFull;
-    x = (x | x >> 8) & 0x0000FFFF0000FFFFull;
-    return static_cast<uint32_t>(x | x >> 16);
-}
-// div255 in each lane (lanes at most 65025).
-inline uint64_t div255Lanes(uint64_t x) {
-    x += 0x0080008000800080ull;
-    return ((x + ((x >> 8) & 0x00FF00FF00FF00FFull)) >> 8) & 0x00FF00FF00FF00FFull;
-}
-
-// How the back buffer is combined with a fragment.
-enum class BlendKind : uint8_t {
-    Replace,     // no blending (or ONE/ZERO with ADD)
-    Additive,    // ONE/ONE, ADD
-    AlphaBlend,  // SRCALPHA/INVSRCALPHA, ADD
-    General      // any other factors and operations
-};
 
 struct PixelOps {
     // Stage 0.
@@ -117,19 +82,11 @@ struct PixelOps {
     template <BlendKind kind>
     uint32_t blendAs(uint32_t src, uint32_t dst) const {
         uint32_t out;
-        if constexpr (kind == BlendKind::Replace) {
-            out = src & 0x00FFFFFFu;
-        } else if constexpr (kind == BlendKind::Additive) {
-            const uint64_t sum = lanes(src & 0x00FFFFFFu) + lanes(dst);
-            const uint64_t over = (sum >> 8) & 0x0001000100010001ull;
-            out = packLanes(sum | over * 0xFF);
-        } else if constexpr (kind == BlendKind::AlphaBlend) {
-            const uint32_t a = src >> 24;
-            out = packLanes(div255Lanes(lanes(src & 0x00FFFFFFu) * a + lanes(dst) * (255 - a)));
-        } else {
+        if constexpr (kind == BlendKind::General)
             out = blendGeneral(src, dst);
-        }
-        return (out & writeMask) | (dst & ~writeMask & 0x00FFFFFFu);
+        else
+            out = blend_rule::blendColour<kind>(blend_rule::PackedChannels{}, src, dst);
+        return (out & writeMask & 0x00FFFFFFu) | (dst & ~writeMask & 0x00FFFFFFu);
     }
 
   private:

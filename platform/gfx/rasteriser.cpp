@@ -170,10 +170,8 @@ bool Rasteriser::snap(const ScreenVertex& v, Snapped& out) const {
 }
 
 bool Rasteriser::colourChangesNothing(uint32_t colours) const {
-    if (!rowsApply() || !ops_.modulateBoth) return false;
-    if (ops_.blendKind == BlendKind::Additive) return (colours & ops_.writeMask & 0x00FFFFFFu) == 0;
-    if (ops_.blendKind == BlendKind::AlphaBlend) return colours < 0x01000000u;
-    return false;
+    return rowsApply() && ops_.modulateBoth &&
+           blend_rule::leavesPixel(ops_.blendKind, ops_.writeMask, colours);
 }
 
 void Rasteriser::drawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
@@ -836,13 +834,8 @@ bool Rasteriser::supportIn(const TexelWindow& window, TexelSupport& out) {
     // Samples of null texels come out null through texture x diffuse, and a null fragment
     // leaves the pixel as it was: an additive one adds nothing, an alpha-blended one of alpha
     // zero keeps it (and in R5G6B5 a pixel widened and narrowed again is itself).
-    uint32_t nullMask;
-    if (ops_.blendKind == BlendKind::Additive)
-        nullMask = ops_.writeMask & 0x00FFFFFFu;
-    else if (ops_.blendKind == BlendKind::AlphaBlend)
-        nullMask = 0xFF000000u;
-    else
-        return false;
+    if (!blend_rule::hasNullFragments(ops_.blendKind)) return false;
+    const uint32_t nullMask = blend_rule::changingBits(ops_.blendKind, ops_.writeMask);
     if (!rowsApply() || !ops_.modulateBoth || !ops_.usesTexture || !sampler_.texels ||
         textureVersion_ == 0)
         return false;
@@ -906,9 +899,7 @@ bool Rasteriser::drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64
     }
     const bool identity = ops_.modulateBoth && diffuse == 0xFFFFFFFFu;
     const uint32_t fragment = identity ? texel : ops_.combine(texel, diffuse);
-    // Fragments that leave every pixel as it is.
-    if (ops_.blendKind == BlendKind::Additive && (fragment & 0x00FFFFFFu) == 0) return true;
-    if (ops_.blendKind == BlendKind::AlphaBlend && fragment < 0x01000000u) return true;
+    if (blend_rule::leavesPixel(ops_.blendKind, ops_.writeMask, fragment)) return true;
     for (int64_t py = rowMin; py <= rowMax; ++py)
         rows::blendConstant(
             rowTarget(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax)),

@@ -207,7 +207,7 @@ class Rasteriser {
     void shadeSpan(int y, int x0, int x1, bool linear, Source& src);
     // Whether the fragments of every span can go through the row operations (span_rows.h).
     bool rowsApply() const {
-        return fastPaths_ && !ops_.alphaTest && ops_.blendKind != BlendKind::General;
+        return fastPaths_ && !ops_.alphaTest && blend_rule::rowsTake(ops_.blendKind);
     }
     rows::Target rowTarget(int y, int x0, int x1);
     // Whether a span's texels can be sampled many at a time (clamped on both axes).

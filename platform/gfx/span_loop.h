@@ -91,11 +91,7 @@ void spanLoop(uint8_t* row, int x0, int x1, bool linear, const Sampler& sampler,
         const uint32_t texel = ops.usesTexture ? src.texel(sampler, linear) : 0xFFFFFFFFu;
         const uint32_t fragment = identity ? texel : ops.combine(texel, src.diffuse());
         if (!ops.passes(fragment)) continue;
-        // Fragments that leave the pixel as it is: nothing to write.
-        if constexpr (kind == BlendKind::Additive)
-            if ((fragment & 0x00FFFFFFu) == 0) continue;
-        if constexpr (kind == BlendKind::AlphaBlend)
-            if (fragment < 0x01000000u) continue;
+        if (blend_rule::leavesPixel(kind, ops.writeMask, fragment)) continue;
         if constexpr (r565) {
             uint16_t old;
             std::memcpy(&old, row + x * 2, 2);
@@ -103,8 +99,7 @@ void spanLoop(uint8_t* row, int x0, int x1, bool linear, const Sampler& sampler,
             std::memcpy(row + x * 2, &out, 2);
         } else {
             uint32_t old = 0;
-            if constexpr (kind != BlendKind::Replace) std::memcpy(&old, row + x * 4, 4);
-            if (kind == BlendKind::Replace && ops.writeMask != 0x00FFFFFFu)
+            if (blend_rule::readsDestination<kind>(ops.writeMask))
                 std::memcpy(&old, row + x * 4, 4);
             const uint32_t out = ops.blendAs<kind>(fragment, old & 0x00FFFFFFu) | 0xFF000000u;
             std::memcpy(row + x * 4, &out, 4);
@@ -115,16 +110,9 @@ void spanLoop(uint8_t* row, int x0, int x1, bool linear, const Sampler& sampler,
 template <bool r565, class Source>
 void spanFor(BlendKind kind, uint8_t* row, int x0, int x1, bool linear, const Sampler& sampler,
              const PixelOps& ops, Source& src) {
-    switch (kind) {
-        case BlendKind::Replace:
-            return spanLoop<BlendKind::Replace, r565>(row, x0, x1, linear, sampler, ops, src);
-        case BlendKind::Additive:
-            return spanLoop<BlendKind::Additive, r565>(row, x0, x1, linear, sampler, ops, src);
-        case BlendKind::AlphaBlend:
-            return spanLoop<BlendKind::AlphaBlend, r565>(row, x0, x1, linear, sampler, ops, src);
-        default:
-            return spanLoop<BlendKind::General, r565>(row, x0, x1, linear, sampler, ops, src);
-    }
+    withBlendKind(kind, [&](auto k) {
+        spanLoop<decltype(k)::value, r565>(row, x0, x1, linear, sampler, ops, src);
+    });
 }
 
 }  // namespace plat::gfx::span

@@ -442,4 +442,45 @@ TEST_F(RasterTest, RectangleRoadMatchesTheTriangles) {
     }
 }
 
+// The blend rule's claims about fragments, against the formula itself: a fragment it calls
+// null leaves every pixel as it was, and (with some channel written) one it does not call null
+// changes some pixel; a fragment it says overwrites gives its own colour over any pixel.
+TEST(BlendRule, NullAndOverwritingFragmentsFollowTheFormula) {
+    std::mt19937 random(12);
+    std::vector<uint32_t> fragments = {0x00000000u, 0xFF000000u, 0x01000000u, 0x00000001u,
+                                       0x00000100u, 0x00010000u, 0x00FFFFFFu, 0xFFFFFFFFu,
+                                       0x80FFFFFFu, 0xFE000000u};
+    for (int i = 0; i < 300; ++i) fragments.push_back(static_cast<uint32_t>(random()));
+    for (int i = 0; i < 100; ++i)  // alpha or colour alone zero
+        fragments.push_back(static_cast<uint32_t>(random()) & (i % 2 ? 0x00FFFFFFu : 0xFF000000u));
+    const uint32_t pixels[] = {0x000000u, 0xFFFFFFu, 0x808080u, 0x123456u, 0xFEFEFEu, 0x010101u};
+    for (const BlendKind kind : {BlendKind::Replace, BlendKind::Additive, BlendKind::AlphaBlend})
+        for (const uint32_t mask : {0x00FFFFFFu, 0x0000FF00u, 0x00FF00FFu, 0u}) {
+            PixelOps ops;
+            ops.blendKind = kind;
+            ops.writeMask = mask;
+            for (const uint32_t f : fragments) {
+                bool changes = false, own = true;
+                for (const uint32_t dst : pixels) {
+                    const uint32_t out = withBlendKind(
+                        kind, [&](auto k) { return ops.blendAs<decltype(k)::value>(f, dst); });
+                    changes |= out != dst;
+                    own &= out == (f & 0x00FFFFFFu);
+                }
+                const bool null = blend_rule::leavesPixel(kind, mask, f);
+                SCOPED_TRACE(testing::Message() << std::hex << "kind " << static_cast<int>(kind)
+                                                << " mask " << mask << " fragment " << f);
+                if (null) EXPECT_FALSE(changes);
+                if (mask != 0 && blend_rule::hasNullFragments(kind)) EXPECT_EQ(null, !changes);
+                if (blend_rule::overwrites(kind, mask, f)) EXPECT_TRUE(own);
+            }
+        }
+    EXPECT_EQ(blendKindOf(true, blend::One, blend::One, blendOp::Add), BlendKind::Additive);
+    EXPECT_EQ(blendKindOf(true, blend::SrcAlpha, blend::InvSrcAlpha, blendOp::Add),
+              BlendKind::AlphaBlend);
+    EXPECT_EQ(blendKindOf(true, blend::One, blend::Zero, blendOp::Add), BlendKind::Replace);
+    EXPECT_EQ(blendKindOf(false, blend::One, blend::One, blendOp::Add), BlendKind::Replace);
+    EXPECT_EQ(blendKindOf(true, blend::One, blend::One, blendOp::Max), BlendKind::General);
+}
+
 }  // namespace
