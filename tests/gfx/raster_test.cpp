@@ -470,9 +470,15 @@ TEST(BlendRule, NullAndOverwritingFragmentsFollowTheFormula) {
                 const bool null = blend_rule::leavesPixel(kind, mask, f);
                 SCOPED_TRACE(testing::Message() << std::hex << "kind " << static_cast<int>(kind)
                                                 << " mask " << mask << " fragment " << f);
-                if (null) EXPECT_FALSE(changes);
-                if (mask != 0 && blend_rule::hasNullFragments(kind)) EXPECT_EQ(null, !changes);
-                if (blend_rule::overwrites(kind, mask, f)) EXPECT_TRUE(own);
+                if (null) {
+                    EXPECT_FALSE(changes);
+                }
+                if (mask != 0 && blend_rule::hasNullFragments(kind)) {
+                    EXPECT_EQ(null, !changes);
+                }
+                if (blend_rule::overwrites(kind, mask, f)) {
+                    EXPECT_TRUE(own);
+                }
             }
         }
     EXPECT_EQ(blendKindOf(true, blend::One, blend::One, blendOp::Add), BlendKind::Additive);
