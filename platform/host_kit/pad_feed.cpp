@@ -63,10 +63,12 @@ uint32_t PadFeed::stickSource(int pad) {
 uint8_t PadFeed::button(int pad, PadButton b, bool down, KeySnapshot& keys) {
     const uint8_t scan = padButtonScan(b);
     if (scan == 0 || !validPad(pad)) return 0;
+    if (b == PadButton::Start) start_[pad] = down;
     if (!down) {
         keys.release(scan, buttonSource(pad));
         return 0;
     }
+    if (b == PadButton::Back && start_[pad]) return kFullscreenToggle;  // Start + Back: no quit
     keys.press(scan, buttonSource(pad));
     return scan == scan::Escape ? vk::Escape : 0;
 }
@@ -101,6 +103,7 @@ void PadFeed::release(int pad, KeySnapshot& keys) {
     if (!validPad(pad)) return;
     keys.releaseSources(buttonSource(pad) | stickSource(pad));
     for (bool& s : stick_[pad]) s = false;
+    start_[pad] = false;
 }
 
 }  // namespace plat

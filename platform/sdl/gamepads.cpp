@@ -1,40 +1,48 @@
 #include "platform/sdl/gamepads.h"
 
-#include "platform/keyboard.h"
-#include "platform/window.h"
+#include <initializer_list>
 
 namespace plat {
 namespace {
 
-// The game's scan code for a controller button, 0 for a button the game does not use.
-uint8_t buttonScan(int button) {
+// SDL's controller buttons in the shared mapping's terms.
+PadButton padButton(int button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return scan::Up;
+            return PadButton::DpadUp;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return scan::Down;
+            return PadButton::DpadDown;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return scan::Left;
+            return PadButton::DpadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return scan::Right;
+            return PadButton::DpadRight;
         case SDL_CONTROLLER_BUTTON_A:
-            return scan::Z;
+            return PadButton::South;
         case SDL_CONTROLLER_BUTTON_B:
-            return scan::X;
+            return PadButton::East;
         case SDL_CONTROLLER_BUTTON_X:
-            return scan::C;
+            return PadButton::West;
         case SDL_CONTROLLER_BUTTON_Y:
-            return scan::V;
+            return PadButton::North;
         case SDL_CONTROLLER_BUTTON_START:
-            return scan::Space;
+            return PadButton::Start;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return scan::Escape;
+            return PadButton::Back;
         default:
-            return 0;
+            return PadButton::Other;
     }
 }
 
-constexpr uint8_t kStickScan[4] = {scan::Left, scan::Right, scan::Up, scan::Down};
+PadAxis padAxis(int axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return PadAxis::LeftY;
+        default:
+            return PadAxis::Other;
+    }
+}
 
 }  // namespace
 
@@ -52,6 +60,7 @@ void Gamepads::stop() {
             SDL_GameControllerClose(pad.controller);
             pad = Pad{};
         }
+    feed_ = PadFeed{};
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started_ = false;
 }
@@ -62,95 +71,48 @@ int Gamepads::count() const {
     return n;
 }
 
-Gamepads::Pad* Gamepads::find(SDL_JoystickID id) {
-    for (Pad& pad : pads_)
-        if (pad.controller && pad.id == id) return &pad;
-    return nullptr;
-}
-
-uint32_t Gamepads::buttonSource(const Pad& pad) const {
-    return KeySnapshot::kKeyboard << (1 + 2 * static_cast<int>(&pad - pads_));
-}
-
-uint32_t Gamepads::stickSource(const Pad& pad) const {
-    return KeySnapshot::kKeyboard << (2 + 2 * static_cast<int>(&pad - pads_));
+int Gamepads::find(SDL_JoystickID id) const {
+    for (int i = 0; i < kMaxPads; ++i)
+        if (pads_[i].controller && pads_[i].id == id) return i;
+    return -1;
 }
 
 void Gamepads::open(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
-    if (find(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;  // already open
+    if (find(SDL_JoystickGetDeviceInstanceID(deviceIndex)) >= 0) return;  // already open
     for (Pad& pad : pads_) {
         if (pad.controller) continue;
         pad.controller = SDL_GameControllerOpen(deviceIndex);
         if (!pad.controller) return;
         pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller));
-        for (bool& s : pad.stick) s = false;
         return;
     }
     // More pads than places: the extra one is not heard.
 }
 
-void Gamepads::close(Pad& pad, KeySnapshot& keys) {
-    keys.releaseSources(buttonSource(pad) | stickSource(pad));
-    SDL_GameControllerClose(pad.controller);
-    pad = Pad{};
-}
-
-uint8_t Gamepads::button(Pad& pad, int b, bool down, KeySnapshot& keys) {
-    const uint8_t scan = buttonScan(b);
-    if (scan == 0) return 0;
-    if (!down) {
-        keys.release(scan, buttonSource(pad));
-        return 0;
-    }
-    if (scan == scan::Escape && b == SDL_CONTROLLER_BUTTON_BACK &&
-        SDL_GameControllerGetButton(pad.controller, SDL_CONTROLLER_BUTTON_START))
-        return kFullscreenToggle;  // Start + Back: not a quit
-    keys.press(scan, buttonSource(pad));
-    return scan == scan::Escape ? vk::Escape : 0;
-}
-
-void Gamepads::axis(Pad& pad, int a, int value, KeySnapshot& keys) {
-    int negative, positive;  // indexes into stick[] for the two directions of this axis
-    if (a == SDL_CONTROLLER_AXIS_LEFTX) {
-        negative = 0;
-        positive = 1;
-    } else if (a == SDL_CONTROLLER_AXIS_LEFTY) {
-        negative = 2;
-        positive = 3;
-    } else {
-        return;
-    }
-    const auto set = [&](int which, bool pastPress, bool insideRelease) {
-        bool& held = pad.stick[which];
-        if (!held && pastPress) {
-            held = true;
-            keys.press(kStickScan[which], stickSource(pad));
-        } else if (held && insideRelease) {
-            held = false;
-            // Another direction of the stick may hold the same key: never; each has its own.
-            keys.release(kStickScan[which], stickSource(pad));
-        }
-    };
-    set(negative, value<-kStickPress, value> - kStickRelease);
-    set(positive, value > kStickPress, value < kStickRelease);
+void Gamepads::close(int place, KeySnapshot& keys) {
+    feed_.release(place, keys);
+    SDL_GameControllerClose(pads_[place].controller);
+    pads_[place] = Pad{};
 }
 
 uint8_t Gamepads::handle(const SDL_Event& e, KeySnapshot& keys) {
+    int place;
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             open(e.cdevice.which);
             return 0;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (Pad* pad = find(e.cdevice.which)) close(*pad, keys);
+            if ((place = find(e.cdevice.which)) >= 0) close(place, keys);
             return 0;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (Pad* pad = find(e.cbutton.which))
-                return button(*pad, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, keys);
-            return 0;
+            if ((place = find(e.cbutton.which)) < 0) return 0;
+            return feed_.button(place, padButton(e.cbutton.button),
+                                e.type == SDL_CONTROLLERBUTTONDOWN, keys);
         case SDL_CONTROLLERAXISMOTION:
-            if (Pad* pad = find(e.caxis.which)) axis(*pad, e.caxis.axis, e.caxis.value, keys);
+            if ((place = find(e.caxis.which)) >= 0)
+                feed_.axis(place, padAxis(e.caxis.axis), e.caxis.value, keys);
             return 0;
         default:
             return 0;
@@ -158,21 +120,19 @@ uint8_t Gamepads::handle(const SDL_Event& e, KeySnapshot& keys) {
 }
 
 void Gamepads::resync(KeySnapshot& keys) {
-    for (Pad& pad : pads_) {
-        if (!pad.controller) continue;
-        keys.releaseSources(buttonSource(pad) | stickSource(pad));
-        for (bool& s : pad.stick) s = false;
+    for (int place = 0; place < kMaxPads; ++place) {
+        SDL_GameController* controller = pads_[place].controller;
+        if (!controller) continue;
+        feed_.release(place, keys);
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
             // Back is a quit request when pressed, not a state to pick up again.
             if (b == SDL_CONTROLLER_BUTTON_BACK) continue;
-            if (SDL_GameControllerGetButton(pad.controller,
-                                            static_cast<SDL_GameControllerButton>(b)))
-                button(pad, b, true, keys);
+            if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(b)))
+                feed_.button(place, padButton(b), true, keys);
         }
-        axis(pad, SDL_CONTROLLER_AXIS_LEFTX,
-             SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX), keys);
-        axis(pad, SDL_CONTROLLER_AXIS_LEFTY,
-             SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY), keys);
+        for (const SDL_GameControllerAxis a :
+             {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY})
+            feed_.axis(place, padAxis(a), SDL_GameControllerGetAxis(controller, a), keys);
     }
 }
 

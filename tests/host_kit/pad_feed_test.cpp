@@ -85,5 +85,25 @@ TEST(PadFeed, BackIsEscapeForTheWindowAndUnusedInputsAreIgnored) {
     for (int i = 0; i < 256; ++i) EXPECT_EQ(state[i], 0) << i;
 }
 
+// Back pressed while the same pad holds Start toggles full screen and holds no Escape; Start on
+// another pad, or let go (or lost with its pad), does not make Back anything but Escape.
+TEST(PadFeed, StartHeldWithBackIsFullScreenNotQuit) {
+    KeySnapshot keys;
+    PadFeed pads;
+    pads.button(0, PadButton::Start, true, keys);
+    EXPECT_EQ(pads.button(0, PadButton::Back, true, keys), PadFeed::kFullscreenToggle);
+    EXPECT_TRUE(down(keys, scan::Space));
+    EXPECT_FALSE(down(keys, scan::Escape));
+    EXPECT_EQ(pads.button(0, PadButton::Back, false, keys), 0);
+    EXPECT_EQ(pads.button(1, PadButton::Back, true, keys), vk::Escape) << "Start is pad 0's";
+    pads.button(1, PadButton::Back, false, keys);
+    pads.button(0, PadButton::Start, false, keys);
+    EXPECT_EQ(pads.button(0, PadButton::Back, true, keys), vk::Escape);
+    pads.button(0, PadButton::Back, false, keys);
+    pads.button(0, PadButton::Start, true, keys);
+    pads.release(0, keys);
+    EXPECT_EQ(pads.button(0, PadButton::Back, true, keys), vk::Escape) << "the pad went away";
+}
+
 }  // namespace
 }  // namespace plat
