@@ -102,6 +102,13 @@ grep -q '^Copyright: 2026 The Marlovek developers$' "$share/doc/marlovek/copyrig
 "$bin/marlovek" --help | grep -q '^Usage: marlovek' || fail "marlovek --help"
 "$bin/marlovek" --help | grep -q "$prefix/share/marlovek" || fail "marlovek --help: data folder"
 "$bin/marlovek-replay" --help | grep -q -- '--shot-frames' || fail "marlovek-replay --help"
+# Every option the replay tool's --help names is in its manual page.
+options=$("$bin/marlovek-replay" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+[ -n "$options" ] || fail "marlovek-replay --help names no option"
+for option in $options; do
+    zcat "$share/man/man6/marlovek-replay.6.gz" | grep -Eq -- "^\.B[IR]* ${option//-/\\\\-}( |$)" ||
+        fail "the manual page of marlovek-replay lacks $option"
+done
 "$bin/marlovek" --bogus 2>"$tmp/err.txt" >/dev/null
 code=$?
 [ $code -eq 2 ] && [ "$(wc -l <"$tmp/err.txt")" -eq 1 ] ||
