@@ -5,8 +5,10 @@
 // entries in use) and the cost against the number of objects in use; and the replay tool's
 // frames per second on typical play. Not a test: it prints figures.
 //
-// Usage: bench_frames [repetitions [busiest]]  (run anywhere; it reads res/ from the source
-// folder); "busiest" measures the busiest frame alone (for a profiler).
+// Usage: bench_frames [repetitions [busiest | typical]]  (run anywhere; it reads res/ from the
+// source folder); "busiest" measures the busiest frame alone (for a profiler); "typical" the
+// typical play frame alone, in wall-clock time (the clock WebAssembly has; the web build makes
+// this program for Node too, and bench/web_frames.py compares the two).
 
 #include <unistd.h>
 
@@ -20,13 +22,20 @@
 #include "game/objects.h"
 #include "game/scenery.h"
 #include "platform/gfx/span_rows.h"
+#include "platform/text/face_resolver.h"
 #include "tools/replay/replay.h"
 
 namespace {
 
+bool wallClock = false;  // "typical": the monotonic clock in every build
+
 double cpuNow() {
     timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#ifdef __EMSCRIPTEN__
+    clock_gettime(CLOCK_MONOTONIC, &t);  // WebAssembly has no processor-time clock
+#else
+    clock_gettime(wallClock ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &t);
+#endif
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
@@ -139,10 +148,23 @@ int main(int argc, char** argv) {
         std::perror("bench_frames: cannot enter the source folder");
         return 2;
     }
+#ifdef MARLOVEK_BENCH_FONTS
+    plat::text::useFontFolders({MARLOVEK_BENCH_FONTS}, "");  // WebAssembly: the page's face
+#endif
     std::printf("pixel loops: %s\n", plat::gfx::rows::implementation());
     if (argc > 2 && std::string(argv[2]) == "busiest") {
         const Result r = best(Run{"110 tap space\n", 1000, 420, 300, 420, kObjectCount}, reps);
         std::printf("busiest frame: %.4f ms\n", r.meanMs);
+        return 0;
+    }
+    const std::string randomGame = readFile("tests/golden/random.script");
+    if (argc > 2 && std::string(argv[2]) == "typical") {
+        wallClock = true;
+        const Result r = best(Run{randomGame, 20261212, 2400, 300, 2400}, reps);
+        std::printf(
+            "typical play frame (random game, 300-2399), wall clock, best of %d runs: "
+            "mean %.4f ms, median %.4f ms\n",
+            reps, r.meanMs, r.medianMs);
         return 0;
     }
     std::printf("processor time per frame in ms, best of %d runs (mean, median, max)\n", reps);
@@ -152,7 +174,6 @@ int main(int argc, char** argv) {
     };
 
     // The long random game: its title, then play from frame 300 on.
-    const std::string randomGame = readFile("tests/golden/random.script");
     Run title{randomGame, 20261212, 100, 1, 100};
     row("title frame (frames 1-99 of the random game)", best(title, reps));
     Run play{randomGame, 20261212, 2400, 300, 2400};

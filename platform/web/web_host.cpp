@@ -24,7 +24,7 @@ void web_request_fullscreen(int on);
 void web_set_client_size(int width, int height);
 void web_stage_pixels(int* width, int* height, double* pixelRatio);
 void web_place_picture(double x, double y, double width, double height);
-void web_draw(const uint8_t* rgba);
+void web_draw(const uint8_t* rgba, int changed);  // unchanged: counted, not drawn
 void web_set_cursor(int visible);
 void web_screen_size(int* width, int* height);
 void web_wait_tick();                                             // suspends until the next tick
@@ -217,8 +217,13 @@ void WebHost::pollPads() {
             const bool down = pad.digitalButton[b] != 0;
             if (down == padButtons_[i][b]) continue;
             padButtons_[i][b] = down;
-            if (const uint8_t v = pads_.button(i, kPadButtons[b], down, keys_))
-                push({HostEvent::Type::KeyDown, v});
+            if (const uint8_t v = pads_.button(i, kPadButtons[b], down, keys_)) {
+                if (v == PadFeed::kFullscreenToggle) {
+                    push({HostEvent::Type::ToggleFullscreen, 0});
+                } else {
+                    push({HostEvent::Type::KeyDown, v});
+                }
+            }
         }
         if (pad.numAxes >= 2) {
             pads_.axis(i, PadAxis::LeftX, padAxisFromUnit(pad.axis[0]), keys_);
@@ -265,6 +270,7 @@ bool WebHost::readKeyboard(uint8_t state[256]) {
 bool WebHost::openPresenter(bool /*accelerated*/) {
     // The canvas draws the same way whatever the device asked for.
     presenterOpen_ = pageReady_;
+    canvasStale_ = true;
     pacer_.reset();
     return presenterOpen_;
 }
@@ -277,8 +283,11 @@ bool WebHost::present(const FrameView& frame) {
     if (!presenterOpen_ || !frame.pixels || frame.width != kPictureWidth ||
         frame.height != kPictureHeight)
         return false;
-    // To the canvas's bytes: red, green, blue, opaque.
+    // To the canvas's bytes (red, green, blue, opaque), row by row, only where the picture
+    // changed since the last present; an unchanged frame is not drawn at all (the canvas keeps
+    // it), which spares the browser the upload and the compositing of a still picture.
     const auto* base = static_cast<const uint8_t*>(frame.pixels);
+    bool changed = canvasStale_;
     uint32_t row[kPictureWidth];
     for (int y = 0; y < kPictureHeight; ++y) {
         const uint8_t* src = base + static_cast<size_t>(y) * frame.pitch;
@@ -286,7 +295,12 @@ bool WebHost::present(const FrameView& frame) {
             gfx::rows::widenR5G6B5(reinterpret_cast<const uint16_t*>(src), row, kPictureWidth);
         } else {
             std::memcpy(row, src, sizeof row);
+            for (uint32_t& p : row) p &= 0x00FFFFFFu;  // the unused byte is not the picture
         }
+        uint32_t* shown = shown_ + static_cast<size_t>(y) * kPictureWidth;
+        if (!canvasStale_ && std::memcmp(shown, row, sizeof row) == 0) continue;
+        changed = true;
+        std::memcpy(shown, row, sizeof row);
         uint8_t* out = rgba_ + static_cast<size_t>(y) * kPictureWidth * 4;
         for (int x = 0; x < kPictureWidth; ++x) {
             const uint32_t p = row[x];
@@ -296,7 +310,8 @@ bool WebHost::present(const FrameView& frame) {
             out[4 * x + 3] = 0xFF;
         }
     }
-    web_draw(rgba_);
+    canvasStale_ = false;
+    web_draw(rgba_, changed ? 1 : 0);
     web_wait_tick();
     return true;
 }

@@ -80,7 +80,11 @@ class WebHost : public Host {
     bool padButtons_[PadFeed::kMaxPads][17] = {};
     bool padConnected_[PadFeed::kMaxPads] = {};
     TickPacer pacer_;
+    // The last picture presented (0x00RRGGBB) and the canvas's bytes made from it: a row that
+    // did not change is not converted again, and a frame that did not change is not drawn.
+    uint32_t shown_[320 * 240] = {};
     uint8_t rgba_[320 * 240 * 4] = {};
+    bool canvasStale_ = true;  // the canvas does not hold shown_ yet
     AudioSource* audioSource_ = nullptr;
     int16_t* audioBuffer_ = nullptr;
     int audioFrames_ = 0;

@@ -13,7 +13,8 @@ mergeInto(LibraryManager.library, {
         eventsTimer: 0,
         audio: null,  // {rate, ctx, node, gesture}
         firstFrame: 0,
-        frames: 0,
+        frames: 0,  // frames presented
+        drawn: 0,   // of them, those that changed the canvas
         // Resumes the suspended loop once the current event has been handled (never inside a
         // call that came from the game itself, which is still on the stack then).
         resume: function(wakeUp) {
@@ -74,6 +75,9 @@ mergeInto(LibraryManager.library, {
         Module['framesShown'] = function() {
             return MarlovekPage.frames;
         };
+        Module['framesDrawn'] = function() {
+            return MarlovekPage.drawn;
+        };
         if (Module['onWindow']) Module['onWindow']();
         return 1;
     },
@@ -128,10 +132,14 @@ mergeInto(LibraryManager.library, {
         style.height = height + 'px';
     },
     web_draw__deps: ['$MarlovekPage'],
-    web_draw: function(rgba) {
+    // A presented frame; one that did not change since the last is counted and not drawn.
+    web_draw: function(rgba, changed) {
         var page = MarlovekPage;
-        page.image.data.set(HEAPU8.subarray(rgba, rgba + 320 * 240 * 4));
-        page.context.putImageData(page.image, 0, 0);
+        if (changed) {
+            page.image.data.set(HEAPU8.subarray(rgba, rgba + 320 * 240 * 4));
+            page.context.putImageData(page.image, 0, 0);
+            page.drawn++;
+        }
         if (!page.frames++) {
             page.firstFrame = performance.now();
             if (Module['onFirstFrame']) Module['onFirstFrame'](page.firstFrame);
