@@ -26,19 +26,17 @@ bool Rasteriser::resize(uint32_t width, uint32_t height, Format format) {
         // a draw would write back what it read is then the same as a pixel drawn.
         if (format != Format::R5G6B5)
             for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0xFF;
-        columnTap_.assign(width, Tap{});
-        rowColumns_.assign(width, 0);
-        rowTap_.assign(height, Tap{});
-        fragments_.assign(width, 0);
-        affineRows_.assign(static_cast<size_t>(height) * 2, rows::AffineRow{});
-        columnI0_.assign(width, 0);
-        columnI1_.assign(width, 0);
-        columnF_.assign(width, 0);
-        rowTop_.assign(height, 0);
-        rowBottom_.assign(height, 0);
-        rowF_.assign(height, 0);
-        spanS_.assign(width, 0);
-        spanT_.assign(width, 0);
+        rect_.columnTap.assign(width, Tap{});
+        rect_.rowTap.assign(height, Tap{});
+        for (std::vector<int32_t>* v : {&rect_.columnI0, &rect_.columnI1, &rect_.columnF})
+            v->assign(width, 0);
+        for (std::vector<int32_t>* v : {&rect_.rowTop, &rect_.rowBottom, &rect_.rowF})
+            v->assign(height, 0);
+        rect_.rowColumns.assign(width, 0);
+        row_.s.assign(width, 0);
+        row_.t.assign(width, 0);
+        row_.fragments.assign(width, 0);
+        row_.runs.assign(static_cast<size_t>(height) * 2, rows::AffineRow{});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -174,38 +172,6 @@ bool Rasteriser::colourChangesNothing(uint32_t colours) const {
            blend_rule::leavesPixel(ops_.blendKind, ops_.writeMask, colours);
 }
 
-void Rasteriser::drawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    if (!solid_) return;
-    if (colourChangesNothing(a.diffuse | b.diffuse | c.diffuse)) {
-        ++drawsSkipped_;
-        return;
-    }
-    Snapped sa, sb, sc;
-    if (!snap(a, sa) || !snap(b, sb) || !snap(c, sc)) return;
-    rasterise(sa, sb, sc);
-}
-
-void Rasteriser::drawQuad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                          const ScreenVertex& d) {
-    if (!solid_) return;
-    if (colourChangesNothing(a.diffuse | b.diffuse | c.diffuse | d.diffuse)) {
-        ++drawsSkipped_;
-        return;
-    }
-    Snapped s[4];
-    const bool ok[4] = {snap(a, s[0]), snap(b, s[1]), snap(c, s[2]), snap(d, s[3])};
-    if (fastPaths_ && ok[0] && ok[1] && ok[2] && ok[3] && drawRectangle(s)) {
-        ++rectanglesDrawn_;
-        return;
-    }
-    if (fastPaths_ && ok[0] && ok[1] && ok[2] && ok[3]) {
-        rasterisePair(s);
-        return;
-    }
-    if (ok[0] && ok[1] && ok[2]) rasterise(s[0], s[1], s[2]);
-    if (ok[0] && ok[2] && ok[3]) rasterise(s[0], s[2], s[3]);
-}
-
 bool Rasteriser::setUp(const Snapped& p0, const Snapped& p1, const Snapped& p2,
                        Triangle& tri) const {
     int64_t area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
@@ -303,7 +269,7 @@ bool Rasteriser::convexQuad(const Snapped* s, const Triangle& first, const Trian
     return true;
 }
 
-bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const {
+bool Rasteriser::spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) {
     if (py < tri.rowMin || py > tri.rowMax) return false;
     if (py == tri.walkRow) return walkSpan(tri, left, right);
     const int64_t y = py * 256;
@@ -500,31 +466,168 @@ int Rasteriser::walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp
     return n;
 }
 
-void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {
-    Triangle tri;
-    if (setUp(p0, p1, p2, tri)) drawRows(tri);
+bool Rasteriser::sameMapping(const Triangle& a, const Triangle& b) {
+    // Equal gradients (as fractions over each area) and a shared vertex with equal values.
+    for (int k = 0; k < 2; ++k)
+        if (a.gx[k] * b.src.den != b.gx[k] * a.src.den ||
+            a.gy[k] * b.src.den != b.gy[k] * a.src.den)
+            return false;
+    for (const Snapped* p : a.v)
+        for (const Snapped* q : b.v)
+            if (p == q) return true;
+    return false;
 }
 
-void Rasteriser::drawRows(Triangle& tri) {
-    if (tri.src.flat && rowsApply() && clampedSampling()) {
-        prepareLanes(tri);
-        if (tri.src.lanes) startWalk(tri);
-        if (tri.src.lanes && ops_.modulateBoth) {
-            drawWalkedRows(&tri, 1);
+void Rasteriser::prepareLanes(Triangle& tri) {
+    const TriangleSource& src = tri.src;
+    const bool ready =
+        rows::prepareLaneSteps(src.step[0].dq, src.step[0].dr, src.den, tri.lanes[0]) &&
+        rows::prepareLaneSteps(src.step[1].dq, src.step[1].dr, src.den, tri.lanes[1]);
+    tri.src.lanes = ready ? tri.lanes : nullptr;
+}
+
+void Rasteriser::stepCoordinates(const TriangleSource& src, int32_t* s, int32_t* t, int n) {
+    if (src.lanes) {
+        rows::stepLanes(src.value[0].q, src.value[0].r, src.lanes[0], s, n);
+        rows::stepLanes(src.value[1].q, src.value[1].r, src.lanes[1], t, n);
+        return;
+    }
+    rows::stepExact(src.value[0].q, src.value[0].r, src.step[0].dq, src.step[0].dr, src.den, s, n);
+    rows::stepExact(src.value[1].q, src.value[1].r, src.step[1].dq, src.step[1].dr, src.den, t, n);
+}
+
+bool Rasteriser::supportIn(const TexelWindow& window, TexelSupport& out) {
+    // Samples of null texels come out null through texture x diffuse, and a null fragment
+    // leaves the pixel as it was: an additive one adds nothing, an alpha-blended one of alpha
+    // zero keeps it (and in R5G6B5 a pixel widened and narrowed again is itself).
+    if (!blend_rule::hasNullFragments(ops_.blendKind)) return false;
+    const uint32_t nullMask = blend_rule::changingBits(ops_.blendKind, ops_.writeMask);
+    if (!rowsApply() || !ops_.modulateBoth || !ops_.usesTexture || !sampler_.texels ||
+        textureVersion_ == 0)
+        return false;
+    if (window.u0 < 0 || window.v0 < 0 || window.u1 >= sampler_.width ||
+        window.v1 >= sampler_.height)
+        return false;
+    return supports_.find(sampler_.texels, sampler_.width, textureVersion_, nullMask, window, out);
+}
+
+rows::Target Rasteriser::rowTarget(int y, int x0, int x1) {
+    rows::Target t;
+    t.r565 = format_ == Format::R5G6B5;
+    t.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * (t.r565 ? 2 : 4);
+    t.count = x1 - x0 + 1;
+    t.kind = ops_.blendKind;
+    t.writeMask = ops_.writeMask;
+    return t;
+}
+
+// --- Choosing a road and taking it (roads.h). ---
+
+void Rasteriser::drawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    if (!solid_) return;
+    if (colourChangesNothing(a.diffuse | b.diffuse | c.diffuse)) {
+        run(Road::Skipped, nullptr, nullptr, 0);
+        return;
+    }
+    Snapped sa, sb, sc;
+    if (!snap(a, sa) || !snap(b, sb) || !snap(c, sc)) return;
+    rasterise(sa, sb, sc);
+}
+
+void Rasteriser::drawQuad(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                          const ScreenVertex& d) {
+    if (!solid_) return;
+    if (colourChangesNothing(a.diffuse | b.diffuse | c.diffuse | d.diffuse)) {
+        run(Road::Skipped, nullptr, nullptr, 0);
+        return;
+    }
+    Snapped s[4];
+    const bool ok[4] = {snap(a, s[0]), snap(b, s[1]), snap(c, s[2]), snap(d, s[3])};
+    if (fastPaths_ && ok[0] && ok[1] && ok[2] && ok[3]) {
+        Rectangle rect;
+        const Road road = rectangleRoad(s, rect);
+        if (road == Road::Triangles) {
+            drawPair(s);
             return;
         }
+        ++rectanglesDrawn_;
+        run(road, &rect, nullptr, 0);
+        return;
     }
-    int64_t left, right;
-    for (int64_t py = tri.rowMin; py <= tri.rowMax; ++py)
-        if (spanOf(tri, py, left, right))
-            shadeSpan(static_cast<int>(py), static_cast<int>(left), static_cast<int>(right),
-                      tri.linear, tri.src);
+    // The general road, with whichever triangles have all their corners.
+    if (ok[0] && ok[1] && ok[2]) rasterise(s[0], s[1], s[2]);
+    if (ok[0] && ok[2] && ok[3]) rasterise(s[0], s[2], s[3]);
 }
 
-void Rasteriser::rasterisePair(const Snapped* s) {
-    Triangle pair[2];
-    Triangle& first = pair[0];
-    Triangle& second = pair[1];
+void Rasteriser::rasterise(const Snapped& p0, const Snapped& p1, const Snapped& p2) {
+    Triangle tri;
+    if (setUp(p0, p1, p2, tri)) drawTriangleRoad(tri);
+}
+
+void Rasteriser::drawTriangleRoad(Triangle& tri) {
+    run(triangleRoad(tri), nullptr, &tri, 1);
+}
+
+void Rasteriser::drawPair(const Snapped* s) {
+    Triangle tris[3];  // the two triangles, and the quad as one polygon
+    int count = 2;
+    const Road road = pairRoad(s, tris, count);
+    run(road, nullptr, tris, count);
+}
+
+void Rasteriser::run(Road road, const Rectangle* rect, Triangle* tris, int count) {
+    switch (road) {
+        case Road::Skipped:
+            ++drawsSkipped_;
+            return;
+        case Road::Triangles:
+            for (int i = 0; i < count; ++i) drawTriangleRoad(tris[i]);
+            return;
+        case Road::RectangleEmpty:
+            return;
+        case Road::Solid:
+            ++solidRectangles_;
+            return drawSolid(*rect);
+        case Road::TapRows:
+            return drawTapRows(*rect, rect_);
+        case Road::RectangleRows:
+            if (rowsApply()) return drawRectangleRows<Road::FlatSpans>(*rect, rect_);
+            return drawRectangleRows<Road::ReferenceSpans>(*rect, rect_);
+        case Road::Polygon:
+            return drawWalkedRows(tris + 2, 1, row_);
+        case Road::WalkedPair:
+            return drawWalkedRows(tris, 2, row_);
+        case Road::JoinedRows:
+            return drawJoinedRows(tris, row_);
+        case Road::WalkedTriangle:
+            return drawWalkedRows(tris, 1, row_);
+        case Road::SampledSpans:
+            return drawSpans<Road::SampledSpans>(*tris);
+        case Road::FlatSpans:
+            return drawSpans<Road::FlatSpans>(*tris);
+        case Road::ShadedSpans:
+            return drawSpans<Road::ShadedSpans>(*tris);
+        case Road::ReferenceSpans:
+            return drawSpans<Road::ReferenceSpans>(*tris);
+        default:  // the roads of a rectangle's rows are taken by Road::RectangleRows
+            return;
+    }
+}
+
+Road Rasteriser::triangleRoad(Triangle& tri) {
+    if (!rowsApply()) return Road::ReferenceSpans;
+    if (!tri.src.flat) return Road::ShadedSpans;
+    if (!clampedSampling()) return Road::FlatSpans;
+    // With lanes ready the rows are walked in order, also by the spans of Road::SampledSpans.
+    prepareLanes(tri);
+    if (!tri.src.lanes) return Road::SampledSpans;
+    startWalk(tri);
+    return ops_.modulateBoth ? Road::WalkedTriangle : Road::SampledSpans;
+}
+
+Road Rasteriser::pairRoad(const Snapped* s, Triangle* tris, int& count) {
+    Triangle& first = tris[0];
+    Triangle& second = tris[1];
     const bool hasFirst = setUp(s[0], s[1], s[2], first);
     const bool hasSecond = setUp(s[0], s[2], s[3], second);
     // Spans of one flat colour with clamped sampling become rows of coordinates; two that
@@ -532,90 +635,294 @@ void Rasteriser::rasterisePair(const Snapped* s) {
     const bool joins = hasFirst && hasSecond && rowsApply() && clampedSampling() &&
                        first.src.flat && second.src.flat && first.linear == second.linear;
     if (!joins) {
-        if (hasFirst) drawRows(first);
-        if (hasSecond) drawRows(second);
-        return;
+        count = (hasFirst ? 1 : 0) + (hasSecond ? 1 : 0);
+        if (hasSecond && !hasFirst) first = second;
+        return Road::Triangles;
     }
     // A sprite (one mapping, convex) is walked as one polygon: four edges instead of six and
     // one run per row.
     prepareLanes(first);
-    Triangle quad;
     if (first.src.lanes && ops_.modulateBoth && sameMapping(first, second) &&
-        convexQuad(s, first, second, quad)) {
-        startWalk(quad);
-        drawWalkedRows(&quad, 1);
-        return;
+        convexQuad(s, first, second, tris[2])) {
+        startWalk(tris[2]);
+        return Road::Polygon;
     }
     prepareLanes(second);
     for (Triangle* t : {&first, &second})
         if (t->src.lanes) startWalk(*t);
-    if (first.src.lanes && second.src.lanes && ops_.modulateBoth) {
-        drawWalkedRows(pair, 2);
-        return;
+    if (first.src.lanes && second.src.lanes && ops_.modulateBoth) return Road::WalkedPair;
+    return Road::JoinedRows;
+}
+
+namespace {
+
+// Whether the quad's corners form an axis-aligned rectangle with s following x alone and t y
+// alone: corners sharing x share s, those sharing y share t.
+bool isRectangle(const Rasteriser::Snapped* v) {
+    const Rasteriser::Snapped &a = v[0], &b = v[1], &c = v[2], &d = v[3];
+    if (a.diffuse != b.diffuse || a.diffuse != c.diffuse || a.diffuse != d.diffuse) return false;
+    const bool sideFirst = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y &&
+                           a.attr[0] == b.attr[0] && c.attr[0] == d.attr[0] &&
+                           b.attr[1] == c.attr[1] && d.attr[1] == a.attr[1];
+    const bool topFirst = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x &&
+                          a.attr[1] == b.attr[1] && c.attr[1] == d.attr[1] &&
+                          b.attr[0] == c.attr[0] && d.attr[0] == a.attr[0];
+    return sideFirst || topFirst;
+}
+
+}  // namespace
+
+Road Rasteriser::rectangleRoad(const Snapped* v, Rectangle& rect) {
+    if (!isRectangle(v)) return Road::Triangles;
+    const Snapped &a = v[0], &b = v[1], &c = v[2];
+    if (a.x == c.x || a.y == c.y) return Road::RectangleEmpty;  // no area
+    const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if ((cull_ == cull::Clockwise && area > 0) || (cull_ == cull::CounterClockwise && area < 0))
+        return Road::RectangleEmpty;
+    rect.diffuse = a.diffuse;
+    if (!rectangleTaps(a, c, rect) || !trimRectangle(v, rect)) return Road::RectangleEmpty;
+    scanColumns(rect);
+    if (rowsApply() && solidTexel(rect)) return Road::Solid;
+    const bool textured = sampler_.texels && ops_.usesTexture;
+    rect.copy = rowsApply() && textured && rect.unitColumns;
+    rect.gather = rowsApply() && textured && !rect.beyond;
+    rect.cache = rect.linear && textured && rect.weighted && !rect.beyond &&
+                 rect.last - rect.first <= rect.colMax - rect.colMin;
+    if (rect.gather && !rect.copy && ops_.modulateBoth && tapRowsFit(rect, rect_))
+        return Road::TapRows;
+    return Road::RectangleRows;
+}
+
+bool Rasteriser::rectangleTaps(const Snapped& a, const Snapped& c, Rectangle& rect) {
+    // a and c are opposite corners.
+    const bool aLeft = a.x < c.x, aTop = a.y < c.y;
+    const int64_t xl = aLeft ? a.x : c.x, xr = aLeft ? c.x : a.x;
+    const int64_t yt = aTop ? a.y : c.y, yb = aTop ? c.y : a.y;
+    const int64_t sl = aLeft ? a.attr[0] : c.attr[0], sr = aLeft ? c.attr[0] : a.attr[0];
+    const int64_t tt = aTop ? a.attr[1] : c.attr[1], tb = aTop ? c.attr[1] : a.attr[1];
+
+    // Left and top edges hold their centres, right and bottom ones do not.
+    rect.colMin = std::max<int64_t>(ceilDiv64(xl, 256), clipLeft_);
+    rect.colMax = std::min<int64_t>(ceilDiv64(xr, 256) - 1, clipRight_ - 1);
+    rect.rowMin = std::max<int64_t>(ceilDiv64(yt, 256), clipTop_);
+    rect.rowMax = std::min<int64_t>(ceilDiv64(yb, 256) - 1, clipBottom_ - 1);
+    if (rect.colMin > rect.colMax || rect.rowMin > rect.rowMax) return false;
+
+    const int64_t w = xr - xl, h = yb - yt;
+    const bool minifies = absWide(static_cast<Wide>(sr) - sl) > static_cast<Wide>(w) * 256 ||
+                          absWide(static_cast<Wide>(tb) - tt) > static_cast<Wide>(h) * 256;
+    const bool linear = linearFor(minifies);
+    rect.linear = linear;
+    // s and t at each pixel centre: the same exact affine values the triangles interpolate,
+    // stepped from the first column (row) on.
+    ExactValue s = exactValue(
+        static_cast<Wide>(sl) * w + static_cast<Wide>(sr - sl) * (rect.colMin * 256 - xl), w);
+    const ExactStep sStep = exactStep(static_cast<Wide>(sr - sl) * 256, w);
+    Tap* columnTap = rect_.columnTap.data();
+    for (int64_t px = rect.colMin; px <= rect.colMax; ++px, s.step(sStep, w))
+        columnTap[px] = sampler_.tapU(s.q, linear);
+    ExactValue t = exactValue(
+        static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (rect.rowMin * 256 - yt), h);
+    const ExactStep tStep = exactStep(static_cast<Wide>(tb - tt) * 256, h);
+    Tap* rowTap = rect_.rowTap.data();
+    for (int64_t py = rect.rowMin; py <= rect.rowMax; ++py, t.step(tStep, h))
+        rowTap[py] = sampler_.tapV(t.q, linear);
+    return true;
+}
+
+void Rasteriser::scanColumns(Rectangle& rect) {
+    // Where columns share texels (a stretched picture), each row can blend every texel column
+    // it reads once, vertically, instead of once per pixel (Road::CachedRow); an unscaled
+    // sprite at whole pixels reads one texel per pixel, the next column's next (Road::CopyRow).
+    const Tap* columnTap = rect_.columnTap.data();
+    int32_t first = INT32_MAX, last = INT32_MIN;
+    bool weighted = false, beyond = false, unitColumns = true;
+    for (int64_t px = rect.colMin; px <= rect.colMax; ++px) {
+        const Tap& u = columnTap[px];
+        first = std::min({first, u.i0, u.i1});
+        last = std::max({last, u.i0, u.i1});
+        weighted |= u.f != 0;
+        beyond |= u.out0 || u.out1;
+        unitColumns &=
+            u.f == 0 && !u.out0 && (px == rect.colMin || u.i0 == columnTap[px - 1].i0 + 1);
+        rect_.columnI0[px] = u.i0;
+        rect_.columnI1[px] = u.i1;
+        rect_.columnF[px] = static_cast<int32_t>(u.f);
     }
-    const int64_t rowMin = std::min(first.rowMin, second.rowMin);
-    const int64_t rowMax = std::max(first.rowMax, second.rowMax);
-    for (int64_t py = rowMin; py <= rowMax; ++py) {
-        int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
-        const bool in1 = spanOf(first, py, l1, r1);
-        const bool in2 = spanOf(second, py, l2, r2);
+    rect.first = first;
+    rect.last = last;
+    rect.weighted = weighted;
+    rect.beyond = beyond;
+    rect.unitColumns = unitColumns;
+}
+
+bool Rasteriser::solidTexel(Rectangle& rect) const {
+    // Without a texture (or with one the stage does not read) every texel is opaque white;
+    // otherwise every texel the taps name must be the same value (a bilinear blend of equal
+    // texels is that texel exactly).
+    rect.texel = 0xFFFFFFFFu;
+    if (!ops_.usesTexture || !sampler_.texels) return true;
+    if (rect.beyond) return false;
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    for (int64_t py = rect.rowMin; py <= rect.rowMax; ++py) {
+        const Tap& r = rect_.rowTap[py];
+        if (r.out0 || r.out1) return false;
+        top = std::min({top, r.i0, r.i1});
+        bottom = std::max({bottom, r.i0, r.i1});
+    }
+    const uint32_t* texels = sampler_.texels;
+    const int64_t w = sampler_.width;
+    const uint32_t texel = texels[top * w + rect.first];
+    // A sprite's centre seldom matches its corner: look there first.
+    if (texels[(top + bottom) / 2 * w + (rect.first + rect.last) / 2] != texel) return false;
+    for (int64_t j = top; j <= bottom; ++j)
+        for (int64_t i = rect.first; i <= rect.last; ++i)
+            if (texels[j * w + i] != texel) return false;
+    rect.texel = texel;
+    return true;
+}
+
+bool Rasteriser::tapRowsFit(const Rectangle& rect, RectangleScratch& scratch) const {
+    // No row may lie beyond a border.
+    const int32_t texelsPerRow = sampler_.width;
+    for (int64_t py = rect.rowMin; py <= rect.rowMax; ++py) {
+        const Tap& row = scratch.rowTap[py];
+        if (row.out0 || row.out1) return false;
+        scratch.rowTop[py] = row.i0 * texelsPerRow;
+        scratch.rowBottom[py] = row.i1 * texelsPerRow;
+        scratch.rowF[py] = static_cast<int32_t>(row.f);
+    }
+    return true;
+}
+
+Road Rasteriser::rowRoad(const Rectangle& rect, const Tap& row) const {
+    if (rect.copy && row.f == 0 && !row.out0) return Road::CopyRow;
+    const bool inside = !row.out0 && !row.out1;
+    if (rect.gather && inside) return Road::GatherRow;
+    if (rect.cache && inside) return Road::CachedRow;
+    return Road::TapRow;
+}
+
+// --- The roads. ---
+
+void Rasteriser::drawSolid(const Rectangle& rect) {
+    const bool identity = ops_.modulateBoth && rect.diffuse == 0xFFFFFFFFu;
+    const uint32_t fragment = identity ? rect.texel : ops_.combine(rect.texel, rect.diffuse);
+    if (blend_rule::leavesPixel(ops_.blendKind, ops_.writeMask, fragment)) return;
+    for (int64_t py = rect.rowMin; py <= rect.rowMax; ++py)
+        rows::blendConstant(rowTarget(static_cast<int>(py), static_cast<int>(rect.colMin),
+                                      static_cast<int>(rect.colMax)),
+                            fragment);
+}
+
+void Rasteriser::drawTapRows(const Rectangle& rect, RectangleScratch& scratch) {
+    rows::TapRows tapRows;
+    tapRows.texels = sampler_.texels;
+    tapRows.top = scratch.rowTop.data() + rect.rowMin;
+    tapRows.bottom = scratch.rowBottom.data() + rect.rowMin;
+    tapRows.fv = scratch.rowF.data() + rect.rowMin;
+    tapRows.count = static_cast<int>(rect.rowMax - rect.rowMin + 1);
+    tapRows.pitch = static_cast<int>(pitch_);
+    rows::drawTaps(rowTarget(static_cast<int>(rect.rowMin), static_cast<int>(rect.colMin),
+                             static_cast<int>(rect.colMax)),
+                   tapRows, scratch.columnI0.data() + rect.colMin,
+                   scratch.columnI1.data() + rect.colMin, scratch.columnF.data() + rect.colMin,
+                   rect.first, rect.last, rect.diffuse);
+}
+
+template <Road spanRoad>
+void Rasteriser::drawRectangleRows(const Rectangle& rect, RectangleScratch& scratch) {
+    const int x0 = static_cast<int>(rect.colMin), x1 = static_cast<int>(rect.colMax);
+    const Tap* column = scratch.columnTap.data() + rect.colMin;
+    bool copiedAll = rect.copy;
+    for (int64_t py = rect.rowMin; py <= rect.rowMax; ++py) {
         const int y = static_cast<int>(py);
-        if (in1 && in2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
-            // Each pixel is shaded alone, so the order of the two runs in the row is free.
-            Triangle& a = r1 + 1 == l2 ? first : second;
-            Triangle& b = r1 + 1 == l2 ? second : first;
-            const int x0 = static_cast<int>(std::min(l1, l2));
-            const int x1 = static_cast<int>(std::max(r1, r2));
-            const int na = static_cast<int>((&a == &first ? r1 - l1 : r2 - l2) + 1);
-            const int n = x1 - x0 + 1;
-            stepCoordinates(a.src, spanS_.data(), spanT_.data(), na);
-            stepCoordinates(b.src, spanS_.data() + na, spanT_.data() + na, n - na);
-            emitSampledRow(y, x0, x1, first.linear, first.src.diffuse());
-            continue;
+        const Tap& row = scratch.rowTap[py];
+        const Road road = rowRoad(rect, row);
+        copiedAll &= road == Road::CopyRow;
+        switch (road) {
+            case Road::CopyRow:
+                emitRow(
+                    y, x0, x1,
+                    sampler_.texels + static_cast<int64_t>(row.i0) * sampler_.width + column->i0,
+                    rect.diffuse);
+                break;
+            case Road::GatherRow: {
+                // Every pixel's four texels at once.
+                const int64_t texelsPerRow = sampler_.width;
+                rows::sampleTaps(
+                    sampler_.texels + row.i0 * texelsPerRow,
+                    sampler_.texels + row.i1 * texelsPerRow, row.f,
+                    scratch.columnI0.data() + rect.colMin, scratch.columnI1.data() + rect.colMin,
+                    scratch.columnF.data() + rect.colMin, row_.fragments.data(), x1 - x0 + 1);
+                emitRow(y, x0, x1, row_.fragments.data(), rect.diffuse);
+                break;
+            }
+            case Road::CachedRow: {
+                for (int32_t i = rect.first; i <= rect.last; ++i)
+                    scratch.rowColumns[i - rect.first] = sampler_.column(i, row);
+                CachedRowSource src{column, scratch.rowColumns.data(), rect.first, rect.diffuse};
+                shadeSpan<spanRoad>(y, x0, x1, rect.linear, src);
+                break;
+            }
+            default: {
+                RectangleSource src{column, row, rect.diffuse};
+                shadeSpan<spanRoad>(y, x0, x1, rect.linear, src);
+                break;
+            }
         }
-        // Apart (or one alone): the first triangle's run before the second's, as drawing
-        // them one after the other does.
-        if (in1) shadeSpan(y, static_cast<int>(l1), static_cast<int>(r1), first.linear, first.src);
-        if (in2)
-            shadeSpan(y, static_cast<int>(l2), static_cast<int>(r2), second.linear, second.src);
+    }
+    if (copiedAll) ++texelCopies_;
+}
+
+template <class Row>
+void Rasteriser::forEachRow(Triangle* tris, int count, Row&& row) {
+    const int64_t rowMin = std::min(tris[0].rowMin, tris[count - 1].rowMin);
+    const int64_t rowMax = std::max(tris[0].rowMax, tris[count - 1].rowMax);
+    for (int64_t py = rowMin; py <= rowMax; ++py) {
+        Runs runs;
+        for (int i = 0; i < count; ++i) runs.in[i] = spanOf(tris[i], py, runs.l[i], runs.r[i]);
+        if (count == 2 && runs.in[0] && runs.in[1]) {
+            runs.joined = runs.r[0] + 1 == runs.l[1] || runs.r[1] + 1 == runs.l[0];
+            runs.left = runs.r[0] + 1 == runs.l[1] ? 0 : 1;
+        }
+        row(py, runs);
     }
 }
 
-void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
-    Triangle& first = tris[0];
-    Triangle& last = tris[count - 1];
-    const int bpp = format_ == Format::R5G6B5 ? 2 : 4;
-    const int64_t rowMin = std::min(first.rowMin, last.rowMin);
-    const int64_t rowMax = std::max(first.rowMax, last.rowMax);
-    rows::AffineRow* out = affineRows_.data();
-    int n = 0;
-    // Where only some texels can change the target, each row is walked only over the columns
-    // whose samples can read one of them (the walk stays exact: each row's first values are
-    // stepped to its first column as before). Triangles with the same mapping (a sprite's two)
-    // share their bounds, so runs that met still meet.
+void Rasteriser::clipToSupport(Triangle* tris, int count) {
     TexelWindow window{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (int i = 0; i < count; ++i) widenWindow(tris[i].v, window);
     TexelSupport support;
-    if (supportIn(window, support) && !support.fills(window)) {
-        for (int i = 0; i < count; ++i) {
-            Triangle& tri = tris[i];
-            tri.clipped = true;
-            if (i > 0 && sameMapping(tris[0], tri)) {
-                tri.clip = tris[0].clip;
-                continue;
-            }
-            const double scale = 1.0 / (static_cast<double>(tri.src.den) * 256.0);
-            double st[2][3];
-            for (int k = 0; k < 2; ++k) {
-                st[k][1] = static_cast<double>(tri.gx[k]) * scale;
-                st[k][2] = static_cast<double>(tri.gy[k]) * scale;
-                st[k][0] = static_cast<double>(tri.v[0]->attr[k]) / 65536.0 -
-                           st[k][1] * (static_cast<double>(tri.v[0]->x) / 256.0) -
-                           st[k][2] * (static_cast<double>(tri.v[0]->y) / 256.0);
-            }
-            tri.clip.setUp(st[0], st[1], support);
+    if (!supportIn(window, support) || support.fills(window)) return;
+    for (int i = 0; i < count; ++i) {
+        Triangle& tri = tris[i];
+        tri.clipped = true;
+        if (i > 0 && sameMapping(tris[0], tri)) {
+            tri.clip = tris[0].clip;
+            continue;
         }
+        // s and t as affine functions of the pixel position, in texels.
+        const double scale = 1.0 / (static_cast<double>(tri.src.den) * 256.0);
+        double st[2][3];
+        for (int k = 0; k < 2; ++k) {
+            st[k][1] = static_cast<double>(tri.gx[k]) * scale;
+            st[k][2] = static_cast<double>(tri.gy[k]) * scale;
+            st[k][0] = static_cast<double>(tri.v[0]->attr[k]) / 65536.0 -
+                       st[k][1] * (static_cast<double>(tri.v[0]->x) / 256.0) -
+                       st[k][2] * (static_cast<double>(tri.v[0]->y) / 256.0);
+        }
+        tri.clip.setUp(st[0], st[1], support);
     }
+}
+
+void Rasteriser::drawWalkedRows(Triangle* tris, int count, RowScratch& scratch) {
+    Triangle& first = tris[0];
+    Triangle& last = tris[count - 1];
+    const int bpp = format_ == Format::R5G6B5 ? 2 : 4;
+    rows::AffineRow* out = scratch.runs.data();
+    int n = 0;
+    clipToSupport(tris, count);
     // A run of triangle a from x0 to x1, joined to triangle b's run from `split` on.
     auto add = [&](int a, int b, int64_t y, int64_t x0, int64_t x1, int64_t split) {
         const ExactValue* va = tris[a].src.value;
@@ -637,19 +944,16 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
     if (count == 1 && first.walkRow == first.rowMin)
         n = walkRows(first, pixels_.data(), pitch_, bpp, out);
     else
-        for (int64_t py = rowMin; py <= rowMax; ++py) {
-            int64_t l[2] = {0, 0}, r[2] = {-1, -1};
-            bool in[2] = {false, false};
-            for (int i = 0; i < count; ++i) in[i] = spanOf(tris[i], py, l[i], r[i]);
-            if (count == 2 && in[0] && in[1] && (r[0] + 1 == l[1] || r[1] + 1 == l[0])) {
-                const int a = r[0] + 1 == l[1] ? 0 : 1;
-                add(a, 1 - a, py, l[a], r[1 - a], l[1 - a]);
-                continue;
+        forEachRow(tris, count, [&](int64_t py, const Runs& runs) {
+            if (runs.joined) {
+                const int a = runs.left;
+                add(a, 1 - a, py, runs.l[a], runs.r[1 - a], runs.l[1 - a]);
+                return;
             }
             // Apart, or one alone: each pixel is shaded on its own, so the order is free.
             for (int i = 0; i < count; ++i)
-                if (in[i]) add(i, i, py, l[i], r[i], r[i] + 1);
-        }
+                if (runs.in[i]) add(i, i, py, runs.l[i], runs.r[i], runs.r[i] + 1);
+        });
     for (int i = 0; i < count; ++i) pixelsSkipped_ += static_cast<uint64_t>(tris[i].skipped);
     const rows::LaneSteps* const steps[2][2] = {{&first.lanes[0], &first.lanes[1]},
                                                 {&last.lanes[0], &last.lanes[1]}};
@@ -658,195 +962,95 @@ void Rasteriser::drawWalkedRows(Triangle* tris, int count) {
                          first.linear, first.src.diffuse(), steps, out, n);
 }
 
-bool Rasteriser::sameMapping(const Triangle& a, const Triangle& b) {
-    // Equal gradients (as fractions over each area) and a shared vertex with equal values.
-    for (int k = 0; k < 2; ++k)
-        if (a.gx[k] * b.src.den != b.gx[k] * a.src.den ||
-            a.gy[k] * b.src.den != b.gy[k] * a.src.den)
-            return false;
-    for (const Snapped* p : a.v)
-        for (const Snapped* q : b.v)
-            if (p == q) return true;
-    return false;
+void Rasteriser::drawJoinedRows(Triangle* pair, RowScratch& scratch) {
+    Triangle& first = pair[0];
+    Triangle& second = pair[1];
+    forEachRow(pair, 2, [&](int64_t py, const Runs& runs) {
+        const int y = static_cast<int>(py);
+        if (runs.joined) {
+            // Each pixel is shaded alone, so the order of the two runs in the row is free.
+            const int a = runs.left;
+            const int x0 = static_cast<int>(runs.l[a]);
+            const int x1 = static_cast<int>(runs.r[1 - a]);
+            const int na = static_cast<int>(runs.r[a] - runs.l[a] + 1);
+            stepCoordinates(pair[a].src, scratch.s.data(), scratch.t.data(), na);
+            stepCoordinates(pair[1 - a].src, scratch.s.data() + na, scratch.t.data() + na,
+                            x1 - x0 + 1 - na);
+            emitSampledRow(y, x0, x1, first.linear, first.src.diffuse());
+            return;
+        }
+        // Apart (or one alone): the first triangle's run before the second's, as drawing
+        // them one after the other does.
+        if (runs.in[0])
+            shadeSpan<Road::SampledSpans>(y, static_cast<int>(runs.l[0]),
+                                          static_cast<int>(runs.r[0]), first.linear, first.src);
+        if (runs.in[1])
+            shadeSpan<Road::SampledSpans>(y, static_cast<int>(runs.l[1]),
+                                          static_cast<int>(runs.r[1]), second.linear, second.src);
+    });
 }
 
-void Rasteriser::prepareLanes(Triangle& tri) {
-    const TriangleSource& src = tri.src;
-    const bool ready =
-        rows::prepareLaneSteps(src.step[0].dq, src.step[0].dr, src.den, tri.lanes[0]) &&
-        rows::prepareLaneSteps(src.step[1].dq, src.step[1].dr, src.den, tri.lanes[1]);
-    tri.src.lanes = ready ? tri.lanes : nullptr;
+template <Road road>
+void Rasteriser::drawSpans(Triangle& tri) {
+    forEachRow(&tri, 1, [&](int64_t py, const Runs& runs) {
+        if (runs.in[0])
+            shadeSpan<road>(static_cast<int>(py), static_cast<int>(runs.l[0]),
+                            static_cast<int>(runs.r[0]), tri.linear, tri.src);
+    });
+}
+
+template <Road road, class Source>
+void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
+    uint32_t* out = row_.fragments.data();
+    const int n = x1 - x0 + 1;
+    if constexpr (road == Road::SampledSpans) {
+        // The coordinates stepped exactly, then the texels sampled many at a time.
+        stepCoordinates(src, row_.s.data(), row_.t.data(), n);
+        emitSampledRow(y, x0, x1, linear, src.diffuse());
+    } else if constexpr (road == Road::FlatSpans) {
+        // Sample the span into a row of fragments, then modulate and blend it whole.
+        if (ops_.usesTexture) {
+            for (int i = 0; i < n; ++i, src.next()) out[i] = src.texel(sampler_, linear);
+        } else {
+            std::fill(out, out + n, 0xFFFFFFFFu);
+        }
+        emitRow(y, x0, x1, out, src.diffuse());
+    } else if constexpr (road == Road::ShadedSpans) {
+        for (int i = 0; i < n; ++i, src.next())
+            out[i] = ops_.combine(ops_.usesTexture ? src.texel(sampler_, linear) : 0xFFFFFFFFu,
+                                  src.diffuse());
+        rows::blendFragments(rowTarget(y, x0, x1), out);
+    } else {
+        static_assert(road == Road::ReferenceSpans);
+        uint8_t* row = pixels_.data() + static_cast<size_t>(y) * pitch_;
+        if (format_ == Format::R5G6B5)
+            span::spanFor<true>(ops_.blendKind, row, x0, x1, linear, sampler_, ops_, src);
+        else
+            span::spanFor<false>(ops_.blendKind, row, x0, x1, linear, sampler_, ops_, src);
+    }
 }
 
 void Rasteriser::emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse) {
-    rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height}, spanS_.data(),
-                        spanT_.data(), linear, fragments_.data(), x1 - x0 + 1);
-    emitRow(y, x0, x1, fragments_.data(), diffuse);
+    rows::sampleClamped({sampler_.texels, sampler_.width, sampler_.height}, row_.s.data(),
+                        row_.t.data(), linear, row_.fragments.data(), x1 - x0 + 1);
+    emitRow(y, x0, x1, row_.fragments.data(), diffuse);
 }
 
-void Rasteriser::stepCoordinates(const TriangleSource& src, int32_t* s, int32_t* t, int n) {
-    if (src.lanes) {
-        rows::stepLanes(src.value[0].q, src.value[0].r, src.lanes[0], s, n);
-        rows::stepLanes(src.value[1].q, src.value[1].r, src.lanes[1], t, n);
-        return;
+void Rasteriser::emitRow(int y, int x0, int x1, const uint32_t* texels, uint32_t diffuse) {
+    const int n = x1 - x0 + 1;
+    const uint32_t* fragments = texels;
+    uint32_t* scratch = row_.fragments.data();
+    if (!ops_.modulateBoth) {
+        for (int i = 0; i < n; ++i) scratch[i] = ops_.combine(texels[i], diffuse);
+        fragments = scratch;
+    } else if (diffuse != 0xFFFFFFFFu) {  // modulating by white keeps the texel
+        rows::modulate(texels, diffuse, scratch, n);
+        fragments = scratch;
     }
-    rows::stepExact(src.value[0].q, src.value[0].r, src.step[0].dq, src.step[0].dr, src.den, s, n);
-    rows::stepExact(src.value[1].q, src.value[1].r, src.step[1].dq, src.step[1].dr, src.den, t, n);
+    rows::blendFragments(rowTarget(y, x0, x1), fragments);
 }
 
-bool Rasteriser::drawRectangle(const Snapped* v) {
-    const Snapped &a = v[0], &b = v[1], &c = v[2], &d = v[3];
-    if (a.diffuse != b.diffuse || a.diffuse != c.diffuse || a.diffuse != d.diffuse) return false;
-    // s must follow x alone and t y alone: corners sharing x share s, sharing y share t.
-    const bool sideFirst = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y &&
-                           a.attr[0] == b.attr[0] && c.attr[0] == d.attr[0] &&
-                           b.attr[1] == c.attr[1] && d.attr[1] == a.attr[1];
-    const bool topFirst = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x &&
-                          a.attr[1] == b.attr[1] && c.attr[1] == d.attr[1] &&
-                          b.attr[0] == c.attr[0] && d.attr[0] == a.attr[0];
-    if (!sideFirst && !topFirst) return false;
-    if (a.x == c.x || a.y == c.y) return true;  // no area: nothing to draw
-    const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if ((cull_ == cull::Clockwise && area > 0) || (cull_ == cull::CounterClockwise && area < 0))
-        return true;
-
-    // a and c are opposite corners.
-    const bool aLeft = a.x < c.x, aTop = a.y < c.y;
-    const int64_t xl = aLeft ? a.x : c.x, xr = aLeft ? c.x : a.x;
-    const int64_t yt = aTop ? a.y : c.y, yb = aTop ? c.y : a.y;
-    const int64_t sl = aLeft ? a.attr[0] : c.attr[0], sr = aLeft ? c.attr[0] : a.attr[0];
-    const int64_t tt = aTop ? a.attr[1] : c.attr[1], tb = aTop ? c.attr[1] : a.attr[1];
-
-    // Left and top edges hold their centres, right and bottom ones do not.
-    int64_t colMin = std::max<int64_t>(ceilDiv64(xl, 256), clipLeft_);
-    int64_t colMax = std::min<int64_t>(ceilDiv64(xr, 256) - 1, clipRight_ - 1);
-    int64_t rowMin = std::max<int64_t>(ceilDiv64(yt, 256), clipTop_);
-    int64_t rowMax = std::min<int64_t>(ceilDiv64(yb, 256) - 1, clipBottom_ - 1);
-    if (colMin > colMax || rowMin > rowMax) return true;
-
-    const int64_t w = xr - xl, h = yb - yt;
-    const bool minifies = absWide(static_cast<Wide>(sr) - sl) > static_cast<Wide>(w) * 256 ||
-                          absWide(static_cast<Wide>(tb) - tt) > static_cast<Wide>(h) * 256;
-    const bool linear = linearFor(minifies);
-    // s and t at each pixel centre: the same exact affine values the triangles interpolate,
-    // stepped from the first column (row) on.
-    ExactValue s =
-        exactValue(static_cast<Wide>(sl) * w + static_cast<Wide>(sr - sl) * (colMin * 256 - xl), w);
-    const ExactStep sStep = exactStep(static_cast<Wide>(sr - sl) * 256, w);
-    for (int64_t px = colMin; px <= colMax; ++px, s.step(sStep, w))
-        columnTap_[px] = sampler_.tapU(s.q, linear);
-    ExactValue t =
-        exactValue(static_cast<Wide>(tt) * h + static_cast<Wide>(tb - tt) * (rowMin * 256 - yt), h);
-    const ExactStep tStep = exactStep(static_cast<Wide>(tb - tt) * 256, h);
-    for (int64_t py = rowMin; py <= rowMax; ++py, t.step(tStep, h))
-        rowTap_[py] = sampler_.tapV(t.q, linear);
-    if (!trimRectangle(v, colMin, colMax, rowMin, rowMax)) return true;
-    // Where columns share texels (a stretched picture), each row blends every texel column it
-    // reads once, vertically, instead of once per pixel.
-    int32_t first = INT32_MAX, last = INT32_MIN;
-    bool weighted = false, beyond = false;
-    // An unscaled sprite at whole pixels: each pixel reads one texel, the next column's next.
-    bool unitColumns = true;
-    for (int64_t px = colMin; px <= colMax; ++px) {
-        const Tap& u = columnTap_[px];
-        first = std::min({first, u.i0, u.i1});
-        last = std::max({last, u.i0, u.i1});
-        weighted |= u.f != 0;
-        beyond |= u.out0 || u.out1;
-        unitColumns &= u.f == 0 && !u.out0 && (px == colMin || u.i0 == columnTap_[px - 1].i0 + 1);
-        columnI0_[px] = u.i0;
-        columnI1_[px] = u.i1;
-        columnF_[px] = static_cast<int32_t>(u.f);
-    }
-    if (rowsApply() && drawSolid(colMin, colMax, rowMin, rowMax, first, last, beyond, a.diffuse)) {
-        ++solidRectangles_;
-        return true;
-    }
-    const bool copy = rowsApply() && sampler_.texels && ops_.usesTexture && unitColumns;
-    bool copiedAll = copy;
-    const bool cache = linear && sampler_.texels && ops_.usesTexture && weighted && !beyond &&
-                       last - first <= colMax - colMin;
-    const bool gather = rowsApply() && sampler_.texels && ops_.usesTexture && !beyond;
-    if (gather && !copy && ops_.modulateBoth) {
-        // Every row sampled, modulated and blended by one call, where no row lies beyond a
-        // border.
-        bool inside = true;
-        const int32_t texelsPerRow = sampler_.width;
-        for (int64_t py = rowMin; py <= rowMax && inside; ++py) {
-            const Tap& row = rowTap_[py];
-            inside = !row.out0 && !row.out1;
-            rowTop_[py] = row.i0 * texelsPerRow;
-            rowBottom_[py] = row.i1 * texelsPerRow;
-            rowF_[py] = static_cast<int32_t>(row.f);
-        }
-        if (inside) {
-            rows::TapRows tapRows;
-            tapRows.texels = sampler_.texels;
-            tapRows.top = rowTop_.data() + rowMin;
-            tapRows.bottom = rowBottom_.data() + rowMin;
-            tapRows.fv = rowF_.data() + rowMin;
-            tapRows.count = static_cast<int>(rowMax - rowMin + 1);
-            tapRows.pitch = static_cast<int>(pitch_);
-            rows::drawTaps(rowTarget(static_cast<int>(rowMin), static_cast<int>(colMin),
-                                     static_cast<int>(colMax)),
-                           tapRows, columnI0_.data() + colMin, columnI1_.data() + colMin,
-                           columnF_.data() + colMin, first, last, a.diffuse);
-            return true;
-        }
-    }
-    for (int64_t py = rowMin; py <= rowMax; ++py) {
-        const Tap& row = rowTap_[py];
-        if (copy && row.f == 0 && !row.out0) {
-            const uint32_t* texels = sampler_.texels +
-                                     static_cast<int64_t>(row.i0) * sampler_.width +
-                                     columnTap_[colMin].i0;
-            emitRow(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
-                    texels, a.diffuse);
-            continue;
-        }
-        copiedAll = false;
-        if (gather && !row.out0 && !row.out1) {
-            // Every pixel's four texels at once.
-            const int64_t texelsPerRow = sampler_.width;
-            rows::sampleTaps(
-                sampler_.texels + row.i0 * texelsPerRow, sampler_.texels + row.i1 * texelsPerRow,
-                row.f, columnI0_.data() + colMin, columnI1_.data() + colMin,
-                columnF_.data() + colMin, fragments_.data(), static_cast<int>(colMax - colMin + 1));
-            emitRow(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
-                    fragments_.data(), a.diffuse);
-        } else if (cache && !row.out0 && !row.out1) {
-            for (int32_t i = first; i <= last; ++i)
-                rowColumns_[i - first] = sampler_.column(i, row);
-            CachedRowSource src{columnTap_.data() + colMin, rowColumns_.data(), first, a.diffuse};
-            shadeSpan(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
-                      linear, src);
-        } else {
-            RectangleSource src{columnTap_.data() + colMin, row, a.diffuse};
-            shadeSpan(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax),
-                      linear, src);
-        }
-    }
-    if (copiedAll) ++texelCopies_;
-    return true;
-}
-
-bool Rasteriser::supportIn(const TexelWindow& window, TexelSupport& out) {
-    // Samples of null texels come out null through texture x diffuse, and a null fragment
-    // leaves the pixel as it was: an additive one adds nothing, an alpha-blended one of alpha
-    // zero keeps it (and in R5G6B5 a pixel widened and narrowed again is itself).
-    if (!blend_rule::hasNullFragments(ops_.blendKind)) return false;
-    const uint32_t nullMask = blend_rule::changingBits(ops_.blendKind, ops_.writeMask);
-    if (!rowsApply() || !ops_.modulateBoth || !ops_.usesTexture || !sampler_.texels ||
-        textureVersion_ == 0)
-        return false;
-    if (window.u0 < 0 || window.v0 < 0 || window.u1 >= sampler_.width ||
-        window.v1 >= sampler_.height)
-        return false;
-    return supports_.find(sampler_.texels, sampler_.width, textureVersion_, nullMask, window, out);
-}
-
-bool Rasteriser::trimRectangle(const Snapped* v, int64_t& colMin, int64_t& colMax, int64_t& rowMin,
-                               int64_t& rowMax) {
+bool Rasteriser::trimRectangle(const Snapped* v, Rectangle& rect) {
     // The window comes from the corners' coordinates (the same for every draw of a sprite,
     // wherever it stands) and is used only where it lies inside the texture, so the taps are
     // the texel indices themselves: a column (row) whose two taps lie outside the support on
@@ -857,113 +1061,24 @@ bool Rasteriser::trimRectangle(const Snapped* v, int64_t& colMin, int64_t& colMa
     widenWindow(corners[1], window);
     TexelSupport support;
     if (!supportIn(window, support)) return true;
+    int64_t &colMin = rect.colMin, &colMax = rect.colMax;
+    int64_t &rowMin = rect.rowMin, &rowMax = rect.rowMax;
     const int64_t before = (colMax - colMin + 1) * (rowMax - rowMin + 1);
     auto outside = [](const Tap& tap, int32_t lo, int32_t hi) {
         return (tap.i0 < lo || tap.i0 > hi) && (tap.i1 < lo || tap.i1 > hi);
     };
+    const Tap* columnTap = rect_.columnTap.data();
+    const Tap* rowTap = rect_.rowTap.data();
     if (!support.empty) {
-        while (colMin <= colMax && outside(columnTap_[colMin], support.u0, support.u1)) ++colMin;
-        while (colMax >= colMin && outside(columnTap_[colMax], support.u0, support.u1)) --colMax;
-        while (rowMin <= rowMax && outside(rowTap_[rowMin], support.v0, support.v1)) ++rowMin;
-        while (rowMax >= rowMin && outside(rowTap_[rowMax], support.v0, support.v1)) --rowMax;
+        while (colMin <= colMax && outside(columnTap[colMin], support.u0, support.u1)) ++colMin;
+        while (colMax >= colMin && outside(columnTap[colMax], support.u0, support.u1)) --colMax;
+        while (rowMin <= rowMax && outside(rowTap[rowMin], support.v0, support.v1)) ++rowMin;
+        while (rowMax >= rowMin && outside(rowTap[rowMax], support.v0, support.v1)) --rowMax;
     }
     const bool left = !support.empty && colMin <= colMax && rowMin <= rowMax;
     pixelsSkipped_ +=
         static_cast<uint64_t>(before - (left ? (colMax - colMin + 1) * (rowMax - rowMin + 1) : 0));
     return left;
-}
-
-bool Rasteriser::drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64_t rowMax,
-                           int32_t first, int32_t last, bool beyond, uint32_t diffuse) {
-    // Without a texture (or with one the stage does not read) every texel is opaque white;
-    // otherwise every texel the taps name must be the same value (a bilinear blend of equal
-    // texels is that texel exactly).
-    uint32_t texel = 0xFFFFFFFFu;
-    if (ops_.usesTexture && sampler_.texels) {
-        if (beyond) return false;
-        int32_t top = INT32_MAX, bottom = INT32_MIN;
-        for (int64_t py = rowMin; py <= rowMax; ++py) {
-            const Tap& r = rowTap_[py];
-            if (r.out0 || r.out1) return false;
-            top = std::min({top, r.i0, r.i1});
-            bottom = std::max({bottom, r.i0, r.i1});
-        }
-        const uint32_t* texels = sampler_.texels;
-        const int64_t w = sampler_.width;
-        texel = texels[top * w + first];
-        // A sprite's centre seldom matches its corner: look there first.
-        if (texels[(top + bottom) / 2 * w + (first + last) / 2] != texel) return false;
-        for (int64_t j = top; j <= bottom; ++j)
-            for (int64_t i = first; i <= last; ++i)
-                if (texels[j * w + i] != texel) return false;
-    }
-    const bool identity = ops_.modulateBoth && diffuse == 0xFFFFFFFFu;
-    const uint32_t fragment = identity ? texel : ops_.combine(texel, diffuse);
-    if (blend_rule::leavesPixel(ops_.blendKind, ops_.writeMask, fragment)) return true;
-    for (int64_t py = rowMin; py <= rowMax; ++py)
-        rows::blendConstant(
-            rowTarget(static_cast<int>(py), static_cast<int>(colMin), static_cast<int>(colMax)),
-            fragment);
-    return true;
-}
-
-rows::Target Rasteriser::rowTarget(int y, int x0, int x1) {
-    rows::Target t;
-    t.r565 = format_ == Format::R5G6B5;
-    t.pixels = pixels_.data() + static_cast<size_t>(y) * pitch_ + x0 * (t.r565 ? 2 : 4);
-    t.count = x1 - x0 + 1;
-    t.kind = ops_.blendKind;
-    t.writeMask = ops_.writeMask;
-    return t;
-}
-
-void Rasteriser::emitRow(int y, int x0, int x1, const uint32_t* texels, uint32_t diffuse) {
-    const int n = x1 - x0 + 1;
-    const uint32_t* fragments = texels;
-    if (!ops_.modulateBoth) {
-        for (int i = 0; i < n; ++i) fragments_[i] = ops_.combine(texels[i], diffuse);
-        fragments = fragments_.data();
-    } else if (diffuse != 0xFFFFFFFFu) {  // modulating by white keeps the texel
-        rows::modulate(texels, diffuse, fragments_.data(), n);
-        fragments = fragments_.data();
-    }
-    rows::blendFragments(rowTarget(y, x0, x1), fragments);
-}
-
-template <class Source>
-void Rasteriser::shadeSpan(int y, int x0, int x1, bool linear, Source& src) {
-    if (rowsApply()) {
-        // Sample the span into a row of fragments, then modulate and blend it whole.
-        uint32_t* out = fragments_.data();
-        const int n = x1 - x0 + 1;
-        if constexpr (std::is_same_v<Source, TriangleSource>) {
-            if (src.flat && clampedSampling()) {
-                // The coordinates stepped exactly, then the texels sampled many at a time.
-                stepCoordinates(src, spanS_.data(), spanT_.data(), n);
-                emitSampledRow(y, x0, x1, linear, src.diffuse());
-                return;
-            }
-        }
-        if (src.flat) {
-            if (ops_.usesTexture) {
-                for (int i = 0; i < n; ++i, src.next()) out[i] = src.texel(sampler_, linear);
-            } else {
-                std::fill(out, out + n, 0xFFFFFFFFu);
-            }
-            emitRow(y, x0, x1, out, src.diffuse());
-        } else {
-            for (int i = 0; i < n; ++i, src.next())
-                out[i] = ops_.combine(ops_.usesTexture ? src.texel(sampler_, linear) : 0xFFFFFFFFu,
-                                      src.diffuse());
-            rows::blendFragments(rowTarget(y, x0, x1), out);
-        }
-        return;
-    }
-    uint8_t* row = pixels_.data() + static_cast<size_t>(y) * pitch_;
-    if (format_ == Format::R5G6B5)
-        span::spanFor<true>(ops_.blendKind, row, x0, x1, linear, sampler_, ops_, src);
-    else
-        span::spanFor<false>(ops_.blendKind, row, x0, x1, linear, sampler_, ops_, src);
 }
 
 }  // namespace plat::gfx

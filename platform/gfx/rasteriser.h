@@ -12,12 +12,14 @@
 // on, pixels whose samples can only read texels that leave the target as it was are not
 // drawn (texel_support.h); the picture is the same.
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "platform/gfx/format.h"
 #include "platform/gfx/pipeline_state.h"
 #include "platform/gfx/pixel_ops.h"
+#include "platform/gfx/roads.h"
 #include "platform/gfx/sampler.h"
 #include "platform/gfx/span_loop.h"
 #include "platform/gfx/span_rows.h"
@@ -137,6 +139,44 @@ class Rasteriser {
         int64_t skipped = 0;
     };
 
+    // A rectangle set up for its road (Road::Solid ... Road::TapRow): its pixels, filter and
+    // colour, and what its column taps name.
+    struct Rectangle {
+        int64_t colMin = 0, colMax = -1, rowMin = 0, rowMax = -1;
+        bool linear = false;
+        uint32_t diffuse = 0;
+        int32_t first = INT32_MAX, last = INT32_MIN;  // the texel columns the taps name
+        bool weighted = false;                        // some column tap has a weight
+        bool beyond = false;                          // some column tap lies beyond a border
+        bool unitColumns = true;                      // weights zero, each column the next texel
+        // What its rows may take: Road::CopyRow, Road::GatherRow, Road::CachedRow.
+        bool copy = false, gather = false, cache = false;
+        uint32_t texel = 0;  // Road::Solid: the one texel value every tap names
+    };
+    // Scratch of the rectangle roads, per buffer column and row (sized by resize: nothing is
+    // allocated while drawing).
+    struct RectangleScratch {
+        std::vector<Tap> columnTap, rowTap;  // the horizontal and vertical taps
+        // The column taps again, one array per field, and the row taps as the rows' texel
+        // offsets and weights, for the row operations.
+        std::vector<int32_t> columnI0, columnI1, columnF, rowTop, rowBottom, rowF;
+        std::vector<uint64_t> rowColumns;  // vertical blends of the texel columns a row reads
+    };
+    // Scratch of the row operations (sized by resize).
+    struct RowScratch {
+        std::vector<int32_t> s, t;          // a run's texture coordinates
+        std::vector<uint32_t> fragments;    // one row of fragments between sampling and blending
+        std::vector<rows::AffineRow> runs;  // the runs of walked rows, two per row at most
+    };
+    // The runs of one or two triangles on one row; `joined` when they meet (one ends just left
+    // of where the other starts), with `left` the one on the left.
+    struct Runs {
+        int64_t l[2] = {0, 0}, r[2] = {-1, -1};
+        bool in[2] = {false, false};
+        bool joined = false;
+        int left = 0;
+    };
+
     bool snap(const ScreenVertex& v, Snapped& out) const;
     // False when the triangle draws nothing (no area, culled, outside the clip rectangle).
     bool setUp(const Snapped& a, const Snapped& b, const Snapped& c, Triangle& tri) const;
@@ -147,7 +187,9 @@ class Rasteriser {
     static bool convexQuad(const Snapped* s, const Triangle& first, const Triangle& second,
                            Triangle& quad);
     // The triangle's pixels on row `py`, and its source's values at `left`; false if none.
-    bool spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right) const;
+    // Where the triangle's walk stands at `py`, the walk gives them and moves on to the next
+    // row; otherwise they are computed by division.
+    static bool spanOf(Triangle& tri, int64_t py, int64_t& left, int64_t& right);
     // The same for the row the walk stands at, which it then leaves for the next.
     static bool walkSpan(Triangle& tri, int64_t& left, int64_t& right);
     // Its edges only: the columns of the row the walk stands at (kept to the support columns
@@ -169,42 +211,96 @@ class Rasteriser {
     // with the walk's state kept in locals and no call per row.
     static int walkRows(Triangle& tri, uint8_t* pixels, uint32_t pitch, int bpp,
                         rows::AffineRow* out);
+    // The row walk of one or two triangles: calls row(py, runs) for every row of either, from
+    // the first to the last, with their runs on it (joined where they meet, for two).
+    template <class Row>
+    static void forEachRow(Triangle* tris, int count, Row&& row);
     // Whether two triangles map the screen to the texture the same way.
     static bool sameMapping(const Triangle& a, const Triangle& b);
     // An exact value moved `move` pixels along a row (either way), by a triangle's lane table
     // for it, its step's quotient dq and its denominator.
     static void moveAlong(ExactValue& v, const rows::LaneSteps& lanes, int64_t dq, int64_t den,
                           int64_t move);
-    void rasterise(const Snapped& a, const Snapped& b, const Snapped& c);
-    void drawRows(Triangle& tri);
-    // The quad (s0, s1, s2), (s0, s2, s3) row by row, the two runs of a row joined when they
-    // meet: the same pixels as rasterising one triangle after the other.
-    void rasterisePair(const Snapped* s);
-    // One triangle, or a quad's two, whose lanes are ready: every row's runs (joined where
-    // they meet) listed and drawn in one call of the row kernel.
-    void drawWalkedRows(Triangle* tris, int count);
     // Prepares a flat triangle's s and t steps for stepping whole vectors, where they fit
     // (src.lanes then points at them); its walk is started apart (startWalk).
     static void prepareLanes(Triangle& tri);
     // The first n texture coordinates of a flat triangle's span.
     static void stepCoordinates(const span::TriangleSource& src, int32_t* s, int32_t* t, int n);
-    // Samples, modulates and blends a row whose coordinates are in spanS_ and spanT_.
+
+    // --- Choosing a road (roads.h) and taking it. ---
+    // A quad's road (with the fast roads on and its corners snapped) is its rectangle road
+    // where it is a rectangle, else its road as a pair of triangles.
+    // Sets up `rect` when the quad is a rectangle and returns its road; Road::Triangles when it
+    // is not one.
+    Road rectangleRoad(const Snapped* v, Rectangle& rect);
+    // The taps of a rectangle's columns and rows (from its corners, opposite a and c), into the
+    // rectangle scratch; false when it covers no pixel.
+    bool rectangleTaps(const Snapped& a, const Snapped& c, Rectangle& rect);
+    // What the column taps of `rect` name (first, last, weighted, beyond, unitColumns), and
+    // their fields one array each.
+    void scanColumns(Rectangle& rect);
+    // The road of one row of a rectangle taking Road::RectangleRows.
+    Road rowRoad(const Rectangle& rect, const Tap& row) const;
+    // The road of the quad (s0, s1, s2), (s0, s2, s3) as two triangles, set up into tris[0]
+    // and tris[1] (and the quad as one polygon into tris[2] for Road::Polygon): where both
+    // are flat with clamped sampling, one of the quad roads; otherwise Road::Triangles, with
+    // `count` the triangles kept (those that draw anything, from tris[0] on).
+    Road pairRoad(const Snapped* s, Triangle* tris, int& count);
+    void drawPair(const Snapped* s);
+    // The road of one set-up triangle's spans.
+    Road triangleRoad(Triangle& tri);
+    // The one switch that takes a road; `rect`, `tris` (`count` of them) are what its chooser
+    // set up.
+    void run(Road road, const Rectangle* rect, Triangle* tris, int count);
+    // A triangle by its own road.
+    void rasterise(const Snapped& a, const Snapped& b, const Snapped& c);
+    void drawTriangleRoad(Triangle& tri);
+
+    // --- The roads. ---
+    // Whether every tap of `rect` names one texel value (then in rect.texel), or the stage
+    // reads no texture: Road::Solid.
+    bool solidTexel(Rectangle& rect) const;
+    // Whether every row of `rect` can go to rows::drawTaps (Road::TapRows), with the row taps'
+    // arrays filled.
+    bool tapRowsFit(const Rectangle& rect, RectangleScratch& scratch) const;
+    void drawSolid(const Rectangle& rect);
+    void drawTapRows(const Rectangle& rect, RectangleScratch& scratch);
+    // Road::RectangleRows, each row's span shaded by `spanRoad` (Road::FlatSpans, or
+    // Road::ReferenceSpans where the row operations do not apply).
+    template <Road spanRoad>
+    void drawRectangleRows(const Rectangle& rect, RectangleScratch& scratch);
+    // Road::Polygon, Road::WalkedPair and Road::WalkedTriangle: one triangle, or a quad's two,
+    // whose lanes are ready: every row's runs (joined where they meet) listed and drawn in one
+    // call of the row kernel.
+    void drawWalkedRows(Triangle* tris, int count, RowScratch& scratch);
+    // Where only some texels of the triangles' window can change the target, keeps each row
+    // of their walks to the columns whose samples can read one of them (the walk stays exact:
+    // each row's first values are stepped to its first column as before). Triangles with the
+    // same mapping (a sprite's two) share their bounds, so runs that met still meet.
+    void clipToSupport(Triangle* tris, int count);
+    void drawJoinedRows(Triangle* pair, RowScratch& scratch);
+    // Road::SampledSpans ... Road::ReferenceSpans: every span of the triangle.
+    template <Road road>
+    void drawSpans(Triangle& tri);
+    // One span of a road's kind from `src` (a triangle's, or a rectangle row's).
+    template <Road road, class Source>
+    void shadeSpan(int y, int x0, int x1, bool linear, Source& src);
+    // Samples, modulates and blends a run whose coordinates are in the row scratch's s and t.
     void emitSampledRow(int y, int x0, int x1, bool linear, uint32_t diffuse);
-    bool drawRectangle(const Snapped* v);
+    // Modulates (or combines) a row of texels by one diffuse colour and blends the result.
+    void emitRow(int y, int x0, int x1, const uint32_t* texels, uint32_t diffuse);
+
     // The bounds of the texels in `window` (of the stage-0 texture, inside it) that can change
     // the target: where blending, modulating and the texture say that samples of the others
     // leave it as it was (texel_support.h). False when they do not, or the window is not worth
     // scanning; then every pixel is drawn.
     bool supportIn(const TexelWindow& window, TexelSupport& out);
-    // Shrinks a rectangle (corners v, taps in columnTap_ and rowTap_) to the columns and rows
+    // Shrinks a rectangle (corners v, taps in the rectangle scratch) to the columns and rows
     // whose taps can read a texel that changes the target; false when none is left.
-    bool trimRectangle(const Snapped* v, int64_t& colMin, int64_t& colMax, int64_t& rowMin,
-                       int64_t& rowMax);
+    bool trimRectangle(const Snapped* v, Rectangle& rect);
     // Bilinear or point sampling: the minification filter where texture coordinates change
     // by more than one texel per pixel, the magnification one otherwise.
     bool linearFor(bool minifies) const { return minifies ? linearMin_ : linearMag_; }
-    template <class Source>
-    void shadeSpan(int y, int x0, int x1, bool linear, Source& src);
     // Whether the fragments of every span can go through the row operations (span_rows.h).
     bool rowsApply() const {
         return fastPaths_ && !ops_.alphaTest && blend_rule::rowsTake(ops_.blendKind);
@@ -215,36 +311,17 @@ class Rasteriser {
         return sampler_.texels && ops_.usesTexture && sampler_.addressU == address::Clamp &&
                sampler_.addressV == address::Clamp;
     }
-    // Modulates (or combines) a row of texels by one diffuse colour and blends the result.
-    void emitRow(int y, int x0, int x1, const uint32_t* texels, uint32_t diffuse);
-    // A rectangle whose every sample is one texel value; false when it is not one.
-    bool drawSolid(int64_t colMin, int64_t colMax, int64_t rowMin, int64_t rowMax, int32_t first,
-                   int32_t last, bool beyond, uint32_t diffuse);
     // Whether vertex colours whose bits together are `colours` make every fragment leave the
     // target as it was, whatever the texture: texture x diffuse is then zero in what the blend
     // reads (the alpha of an alpha blend, the written colour channels of an additive one), and
-    // so is anything interpolated between the vertices.
+    // so is anything interpolated between the vertices (Road::Skipped).
     bool colourChangesNothing(uint32_t colours) const;
 
     std::vector<uint8_t> pixels_;
     uint32_t width_ = 0, height_ = 0, pitch_ = 0;
     Format format_ = Format::X8R8G8B8;
-    // Horizontal texture taps of each buffer column, for the rectangle road.
-    std::vector<Tap> columnTap_;
-    // Vertical blends of the texel columns one row of a rectangle reads.
-    std::vector<uint64_t> rowColumns_;
-    // Vertical taps of each buffer row, for the rectangle road.
-    std::vector<Tap> rowTap_;
-    // The column taps again, one array per field, for the vectorised sampling.
-    std::vector<int32_t> columnI0_, columnI1_, columnF_;
-    // The row taps as the rows' texel offsets and weights, for the vectorised sampling.
-    std::vector<int32_t> rowTop_, rowBottom_, rowF_;
-    // A triangle span's texture coordinates, for the vectorised sampling.
-    std::vector<int32_t> spanS_, spanT_;
-    // One row of fragments between sampling and blending.
-    std::vector<uint32_t> fragments_;
-    // The runs of a walked triangle or quad, two per row at most.
-    std::vector<rows::AffineRow> affineRows_;
+    RectangleScratch rect_;
+    RowScratch row_;
     uint64_t rectanglesDrawn_ = 0, solidRectangles_ = 0, texelCopies_ = 0;
     uint64_t pixelsSkipped_ = 0, drawsSkipped_ = 0;
     TexelSupportCache supports_;
