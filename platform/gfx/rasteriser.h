@@ -177,6 +177,7 @@ class Rasteriser {
         int left = 0;
     };
 
+    static Wide absWide(Wide v) { return v < 0 ? -v : v; }
     bool snap(const ScreenVertex& v, Snapped& out) const;
     // False when the triangle draws nothing (no area, culled, outside the clip rectangle).
     bool setUp(const Snapped& a, const Snapped& b, const Snapped& c, Triangle& tri) const;

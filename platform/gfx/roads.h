@@ -2,9 +2,11 @@
 // The roads a draw takes to its pixels. Every road gives exactly the pixels of the general one
 // (Road::Triangles with every span through Road::ReferenceSpans), which is what the rasteriser
 // does with its fast roads off (Rasteriser::setFastPaths(false)); tests/gfx/fast_path_test.cpp
-// proves each road against it. `Rasteriser::quadRoad`, `rectangleRoad`, `pairRoad` and
-// `triangleRoad` choose a road once per draw (a rectangle's rows may still fall back to
-// Road::TapRow one row at a time); `Rasteriser::run` is the one switch that takes it.
+// proves each road against it. A quad takes its rectangle road where it is a rectangle
+// (`Rasteriser::rectangleRoad`), else its road as two triangles (`pairRoad`); a triangle its
+// spans' road (`triangleRoad`). Each is chosen once per draw (a rectangle's rows may still fall
+// back to Road::TapRow one row at a time), and `Rasteriser::run` is the one switch that takes
+// it (raster_roads.cpp).
 
 #include <cstdint>
 
@@ -66,9 +68,10 @@ enum class Road : uint8_t {
     JoinedRows,
 
     // --- A triangle's spans (also each triangle of Road::Triangles) -------------------------
-    // Flat colour, clamped sampling, modulate, lane tables ready: rows walked in order (each
-    // edge's bound and the row's first coordinates stepped exactly, no division), all drawn by
-    // one call of rows::drawAffineRows.
+    // Flat colour, clamped sampling, modulate, lane tables ready (a doubled area below 2^31,
+    // which every sprite has): rows walked in order (each edge's bound and the row's first
+    // coordinates stepped exactly, no division), all drawn by one call of
+    // rows::drawAffineRows.
     WalkedTriangle,
     // Flat colour, clamped sampling: each span's coordinates stepped exactly, its texels
     // sampled many at a time (rows::sampleClamped), then modulated and blended as a row.
