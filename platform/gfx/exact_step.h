@@ -53,6 +53,13 @@ struct ExactValue {
     }
 };
 
+// The step that undoes `s` (0 <= s.dr < den): -(dq + dr / den) as a quotient and a remainder.
+inline ExactStep negated(const ExactStep& s, int64_t den) {
+    const uint64_t dq = static_cast<uint64_t>(s.dq);  // wrapping, as ExactValue::step
+    if (s.dr == 0) return ExactStep{static_cast<int64_t>(0 - dq), 0};
+    return ExactStep{static_cast<int64_t>(~dq), den - s.dr};
+}
+
 inline ExactValue exactValue(Wide num, int64_t den) {
     if (num == static_cast<int64_t>(num)) {  // the common case, without a 128-bit division
         const int64_t n = static_cast<int64_t>(num);

@@ -183,40 +183,12 @@ bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out) {
 
 #if MARLOVEK_SCALAR
 
-void blendFragments(const Target& target, const uint32_t* fragments) {
-    reference::blendFragments(target, fragments);
-}
-void blendConstant(const Target& target, uint32_t fragment) {
-    reference::blendConstant(target, fragment);
-}
-void modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count) {
-    reference::modulate(texels, diffuse, out, count);
-}
-void sampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool linear,
-                   uint32_t* out, int count) {
-    reference::sampleClamped(level, s, t, linear, out, count);
-}
-void sampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,
-                const int32_t* i1, const int32_t* f, uint32_t* out, int count) {
-    reference::sampleTaps(top, bottom, fv, i0, i1, f, out, count);
-}
-void stepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count) {
-    reference::stepExact(q, r, dq, dr, den, out, count);
-}
-void stepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count) {
-    reference::stepLanes(q, r, steps, out, count);
-}
-void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,
-              const int32_t* f, int32_t first, int32_t last, uint32_t diffuse) {
-    reference::drawTaps(target, rows, i0, i1, f, first, last, diffuse);
-}
-void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
-                    const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
-    reference::drawAffineRows(target, level, linear, diffuse, steps, rows, count);
-}
-void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
-    reference::widenR5G6B5(pixels, out, count);
-}
+#define MARLOVEK_ROW_FORWARD(Name, name, parameters, arguments, work) \
+    void name parameters {                                           \
+        reference::name arguments;                                   \
+    }
+MARLOVEK_ROW_OPERATIONS(MARLOVEK_ROW_FORWARD)
+
 const char* implementation() {
     return "scalar";
 }
