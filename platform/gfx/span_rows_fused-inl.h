@@ -238,7 +238,7 @@ void AffineStream(const Target& target, const Level& level, uint32_t diffuse,
     };
 
     // The vector in the second stage, and the next one.
-    V32 c00, c10, c01, c11, fu, fv;
+    V32 c00 = hn::Zero(d32), c10 = c00, c01 = c00, c11 = c00, fu = c00, fv = c00;
     uint8_t* p = nullptr;
     size_t rest = 0;
     bool started = false;
