@@ -126,34 +126,42 @@ void drawTaps(const Target& target, const TapRows& rows, const int32_t* i0, cons
         });
 }
 
+namespace {
+
+// Pixels [from, to) of a turned quad's row, in triangle `st`'s part starting at (s, t) there: in
+// pieces, the stepped coordinates, then the drawn row.
+void drawPart(const Target& target, const Level& level, bool linear, uint32_t diffuse,
+              const LaneSteps* const st[2], uint8_t* pixels, int from, int to, ExactValue s,
+              ExactValue t) {
+    constexpr int kPiece = 64;
+    int32_t ss[kPiece], ts[kPiece];
+    Target piece = target;
+    for (int done = from; done < to; done += kPiece) {
+        const int n = to - done < kPiece ? to - done : kPiece;
+        reference::stepLanes(s.q, s.r, *st[0], ss, n);
+        reference::stepLanes(t.q, t.r, *st[1], ts, n);
+        for (int k = 0; k < n; ++k) {  // on to the next piece
+            s.step(ExactStep{st[0]->q[1], st[0]->r[1]}, st[0]->den);
+            t.step(ExactStep{st[1]->q[1], st[1]->r[1]}, st[1]->den);
+        }
+        s.q = static_cast<int32_t>(s.q);
+        t.q = static_cast<int32_t>(t.q);
+        piece.pixels = pixels + done * (target.r565 ? 2 : 4);
+        piece.count = n;
+        drawSampled(piece, level, ss, ts, linear, diffuse);
+    }
+}
+
+}  // namespace
+
 void drawAffineRows(const Target& target, const Level& level, bool linear, uint32_t diffuse,
                     const LaneSteps* const steps[2][2], const AffineRow* rows, int count) {
-    constexpr int kPiece = 64;
-    int32_t s[kPiece], t[kPiece];
     for (int i = 0; i < count; ++i) {
         const AffineRow& row = rows[i];
-        Target piece = target;
-        const int bpp = target.r565 ? 2 : 4;
-        // Each part in pieces: the stepped coordinates, then the drawn row.
-        for (int part = 0; part < 2; ++part) {
-            const int from = part == 0 ? 0 : row.split, to = part == 0 ? row.split : row.count;
-            const LaneSteps* const* st = steps[part == 0 ? row.first : 1 - row.first];
-            ExactValue sv{row.sq[part], row.sr[part]}, tv{row.tq[part], row.tr[part]};
-            for (int done = from; done < to; done += kPiece) {
-                const int n = to - done < kPiece ? to - done : kPiece;
-                reference::stepLanes(sv.q, sv.r, *st[0], s, n);
-                reference::stepLanes(tv.q, tv.r, *st[1], t, n);
-                for (int k = 0; k < n; ++k) {  // on to the next piece
-                    sv.step(ExactStep{st[0]->q[1], st[0]->r[1]}, st[0]->den);
-                    tv.step(ExactStep{st[1]->q[1], st[1]->r[1]}, st[1]->den);
-                }
-                sv.q = static_cast<int32_t>(sv.q);
-                tv.q = static_cast<int32_t>(tv.q);
-                piece.pixels = row.pixels + done * bpp;
-                piece.count = n;
-                drawSampled(piece, level, s, t, linear, diffuse);
-            }
-        }
+        drawPart(target, level, linear, diffuse, steps[row.first], row.pixels, 0, row.split,
+                 ExactValue{row.sq[0], row.sr[0]}, ExactValue{row.tq[0], row.tr[0]});
+        drawPart(target, level, linear, diffuse, steps[1 - row.first], row.pixels, row.split,
+                 row.count, ExactValue{row.sq[1], row.sr[1]}, ExactValue{row.tq[1], row.tr[1]});
     }
 }
 
@@ -184,8 +192,8 @@ bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out) {
 #if MARLOVEK_SCALAR
 
 #define MARLOVEK_ROW_FORWARD(Name, name, parameters, arguments, work) \
-    void name parameters {                                           \
-        reference::name arguments;                                   \
+    void name parameters {                                            \
+        reference::name arguments;                                    \
     }
 MARLOVEK_ROW_OPERATIONS(MARLOVEK_ROW_FORWARD)
 

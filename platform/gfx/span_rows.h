@@ -96,36 +96,36 @@ struct TapRows {
 //
 // X(Name, name, (parameters), (arguments), work): `Name` is the vectorised function in each
 // instruction set's namespace, `work` the condition under which the call has something to do.
-#define MARLOVEK_ROW_OPERATIONS(X)                                                                \
-    X(BlendFragments, blendFragments, (const Target& target, const uint32_t* fragments),          \
-      (target, fragments), target.count > 0)                                                      \
-    X(BlendConstant, blendConstant, (const Target& target, uint32_t fragment),                    \
-      (target, fragment), target.count > 0)                                                       \
-    X(Modulate, modulate, (const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count),   \
-      (texels, diffuse, out, count), count > 0)                                                   \
-    X(SampleClamped, sampleClamped,                                                               \
-      (const Level& level, const int32_t* s, const int32_t* t, bool linear, uint32_t* out,        \
-       int count),                                                                                \
-      (level, s, t, linear, out, count), count > 0)                                               \
-    X(SampleTaps, sampleTaps,                                                                     \
-      (const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,               \
-       const int32_t* i1, const int32_t* f, uint32_t* out, int count),                            \
-      (top, bottom, fv, i0, i1, f, out, count), count > 0)                                        \
-    X(StepExact, stepExact,                                                                       \
-      (int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t* out, int count),       \
-      (q, r, dq, dr, den, out, count), count > 0)                                                 \
-    X(StepLanes, stepLanes,                                                                       \
-      (int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count),                    \
-      (q, r, steps, out, count), count > 0)                                                       \
-    X(DrawTaps, drawTaps,                                                                         \
-      (const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,           \
-       const int32_t* f, int32_t first, int32_t last, uint32_t diffuse),                          \
-      (target, rows, i0, i1, f, first, last, diffuse), target.count > 0 && rows.count > 0)        \
-    X(DrawAffineRows, drawAffineRows,                                                             \
-      (const Target& target, const Level& level, bool linear, uint32_t diffuse,                   \
-       const LaneSteps* const steps[2][2], const AffineRow* rows, int count),                     \
-      (target, level, linear, diffuse, steps, rows, count), count > 0)                            \
-    X(WidenR5G6B5, widenR5G6B5, (const uint16_t* pixels, uint32_t* out, int count),               \
+#define MARLOVEK_ROW_OPERATIONS(X)                                                                 \
+    X(BlendFragments, blendFragments, (const Target& target, const uint32_t* fragments),           \
+      (target, fragments), target.count > 0)                                                       \
+    X(BlendConstant, blendConstant, (const Target& target, uint32_t fragment), (target, fragment), \
+      target.count > 0)                                                                            \
+    X(Modulate, modulate, (const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count),    \
+      (texels, diffuse, out, count), count > 0)                                                    \
+    X(SampleClamped, sampleClamped,                                                                \
+      (const Level& level, const int32_t* s, const int32_t* t, bool linear, uint32_t* out,         \
+       int count),                                                                                 \
+      (level, s, t, linear, out, count), count > 0)                                                \
+    X(SampleTaps, sampleTaps,                                                                      \
+      (const uint32_t* top, const uint32_t* bottom, uint32_t fv, const int32_t* i0,                \
+       const int32_t* i1, const int32_t* f, uint32_t* out, int count),                             \
+      (top, bottom, fv, i0, i1, f, out, count), count > 0)                                         \
+    X(StepExact, stepExact,                                                                        \
+      (int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_t * out, int count),       \
+      (q, r, dq, dr, den, out, count), count > 0)                                                  \
+    X(StepLanes, stepLanes,                                                                        \
+      (int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int count),                     \
+      (q, r, steps, out, count), count > 0)                                                        \
+    X(DrawTaps, drawTaps,                                                                          \
+      (const Target& target, const TapRows& rows, const int32_t* i0, const int32_t* i1,            \
+       const int32_t* f, int32_t first, int32_t last, uint32_t diffuse),                           \
+      (target, rows, i0, i1, f, first, last, diffuse), target.count > 0 && rows.count > 0)         \
+    X(DrawAffineRows, drawAffineRows,                                                              \
+      (const Target& target, const Level& level, bool linear, uint32_t diffuse,                    \
+       const LaneSteps* const steps[2][2], const AffineRow* rows, int count),                      \
+      (target, level, linear, diffuse, steps, rows, count), count > 0)                             \
+    X(WidenR5G6B5, widenR5G6B5, (const uint16_t* pixels, uint32_t* out, int count),                \
       (pixels, out, count), count > 0)
 
 #define MARLOVEK_ROW_DECLARATION(Name, name, parameters, arguments, work) void name parameters;

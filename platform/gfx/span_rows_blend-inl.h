@@ -46,13 +46,18 @@ HWY_INLINE V32 Narrow565(V32 rgb) {
         hn::And(even, low));
 }
 
+// The bytes of a target pixel.
+template <bool r565>
+constexpr size_t kPixelBytes = r565 ? 2 : 4;
+
 // The first `rest` pixels of the target at p in 32-bit lanes: 0x00RRGGBB from R5G6B5, the
 // pixel as it is from X8R8G8B8.
 template <bool r565>
 HWY_INLINE V32 LoadPixels(const uint8_t* p, size_t rest) {
     const D32 d32;
     if constexpr (r565) {
-        return Widen565(hn::PromoteTo(d32, LoadFirst(DHalf16(), reinterpret_cast<const uint16_t*>(p), rest)));
+        return Widen565(
+            hn::PromoteTo(d32, LoadFirst(DHalf16(), reinterpret_cast<const uint16_t*>(p), rest)));
     } else {
         return LoadFirst(d32, reinterpret_cast<const uint32_t*>(p), rest);
     }
@@ -134,7 +139,7 @@ HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V32 src, V32 mask, siz
 template <BlendKind kind, bool r565>
 void BlendRun(const Target& t, const uint32_t* fragments, bool constant) {
     const D32 d32;
-    const size_t bpp = r565 ? 2 : 4;
+    constexpr size_t bpp = kPixelBytes<r565>;
     const V32 mask = hn::Set(d32, t.writeMask & 0x00FFFFFFu);
     const V32 srcConst = hn::Set(d32, fragments[0]);
     uint8_t* pixels = t.pixels;
@@ -150,7 +155,8 @@ template <typename T>
 HWY_INLINE void Fill(T* p, T value, size_t count) {
     const hn::ScalableTag<T> d;
     const auto v = hn::Set(d, value);
-    ForEachVector(count, hn::Lanes(d), [&](size_t i, size_t rest) { StoreFirst(v, d, p + i, rest); });
+    ForEachVector(count, hn::Lanes(d),
+                  [&](size_t i, size_t rest) { StoreFirst(v, d, p + i, rest); });
 }
 bool FillConstant(const Target& t, uint32_t fragment) {
     if ((t.writeMask & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
@@ -170,7 +176,7 @@ template <bool r565>
 void FadeRun(const Target& t, uint32_t fragment) {
     const D32 d32;
     const D16 d16;
-    const size_t bpp = r565 ? 2 : 4;
+    constexpr size_t bpp = kPixelBytes<r565>;
     const V16 a = hn::Set(d16, static_cast<uint16_t>(fragment >> 24));
     const V16 ia = hn::Set(d16, static_cast<uint16_t>(255 - (fragment >> 24)));
     const V32 src = hn::Set(d32, fragment);
@@ -204,9 +210,8 @@ void BlendConstant(const Target& t, uint32_t fragment) {
             FadeRun<kR565>(t, fragment);
             return;
         }
-        WithKind(t.kind, [&](auto kind) {
-            BlendRun<decltype(kind)::value, kR565>(t, &fragment, true);
-        });
+        WithKind(t.kind,
+                 [&](auto kind) { BlendRun<decltype(kind)::value, kR565>(t, &fragment, true); });
     });
 }
 

@@ -50,8 +50,7 @@ HWY_INLINE void ShadeVector(const Shading& shading, V16 even, V16 odd, uint8_t* 
 // bottomRow); else gathered.
 template <bool table>
 HWY_INLINE void TapSamples(const uint32_t* top, const uint32_t* bottom, V32 fv, V32 topRow,
-                           V32 bottomRow, VI32 origin, VI32 a, VI32 b, V32 w, V16& even,
-                           V16& odd) {
+                           V32 bottomRow, VI32 origin, VI32 a, VI32 b, V32 w, V16& even, V16& odd) {
     if constexpr (table) {
         const D32 d32;
         const auto ia = hn::IndicesFromVec(d32, hn::BitCast(d32, hn::Sub(a, origin)));
@@ -73,7 +72,7 @@ void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, c
     const D32 d32;
     const DI32 di;
     const size_t n = hn::Lanes(d32);
-    const size_t bpp = r565 ? 2 : 4;
+    constexpr size_t bpp = kPixelBytes<r565>;
     const Shading shading{target.kind, diffuse, target.writeMask};
     const VI32 origin = hn::Set(di, first);
     const size_t columns = static_cast<size_t>(last - first + 1);
@@ -126,10 +125,35 @@ void DrawTaps(const Target& target, const TapRows& rows, const int32_t* i0, cons
 // rows too.
 
 // Where the stream is: row r, its vector at pixel i, the row's pixels, where its second part
-// starts and the vector that part's values start at.
+// starts and the vector that part's values start at. `kTwoParts`: rows may have two parts.
+template <bool kTwoParts>
 struct AffineCursor {
     int r = 0;
     size_t i = 0, total = 0, split = 0, vectorB = 0;
+
+    void startRow(const AffineRow& row, size_t n) {
+        i = 0;
+        total = static_cast<size_t>(row.count);
+        split = static_cast<size_t>(row.split);
+        vectorB = split / n * n;
+    }
+    bool hasSecondPart() const { return kTwoParts && split < total; }
+    // The lanes of the vector at i that are in the first part (n or more: all of them).
+    size_t lanesInFirst() const { return split > i ? split - i : 0; }
+    // The lanes of the vector at i that are in the row.
+    size_t lanes(size_t n) const { return total - i < n ? total - i : n; }
+    // Whether a row's last vector has at most half the lanes.
+    bool lastIsShort(size_t n) const { return total - i <= n / 2; }
+    // Whether each part's values step on after the vector at i: it is not the row's last, and
+    // the part goes on (the first) or has begun (the second).
+    bool firstStepsOn(size_t n) const { return i + n < total && (!kTwoParts || i + n < split); }
+    bool secondStepsOn(size_t n) const { return kTwoParts && i + n < total && i >= vectorB; }
+    // On to the next vector; true where that starts a new row (of the `count`).
+    bool next(size_t n, int count) {
+        i += n;
+        if (i < total) return false;
+        return ++r < count;
+    }
 };
 
 // One coordinate (s or t) of a part: its lanes' exact values (q, r), and the step of a whole
@@ -150,11 +174,27 @@ HWY_INLINE ExactValue StepBack(const LaneSteps& st, int32_t q, uint32_t r, size_
     return v;
 }
 
+// The coordinates of a vector whose first `lanesInFirst` lanes are in the first part (s and t
+// of the first part in sa, ta; of the second in sb, tb).
+template <bool kTwoParts>
+HWY_INLINE void Coordinates(size_t lanesInFirst, V32 sa, V32 ta, V32 sb, V32 tb, VI32& s, VI32& t) {
+    const D32 d32;
+    const DI32 di;
+    if constexpr (kTwoParts) {
+        const auto inA =
+            hn::Lt(hn::Iota(d32, 0), hn::Set(d32, static_cast<uint32_t>(lanesInFirst)));
+        sa = hn::IfThenElse(inA, sa, sb);
+        ta = hn::IfThenElse(inA, ta, tb);
+    }
+    s = hn::BitCast(di, sa);
+    t = hn::BitCast(di, ta);
+}
+
 // The samples' texels (point sampled: the texel, in c00) and weights at (s, t); `lowerHalf`:
 // only the lanes of the vector's first half are needed.
 template <bool linear>
-HWY_INLINE void FetchTexels(const Level& level, VI32 s, VI32 t, bool lowerHalf, V32& c00,
-                            V32& c10, V32& c01, V32& c11, V32& fu, V32& fv) {
+HWY_INLINE void FetchTexels(const Level& level, VI32 s, VI32 t, bool lowerHalf, V32& c00, V32& c10,
+                            V32& c01, V32& c11, V32& fu, V32& fv) {
     const D32 d32;
     if constexpr (!linear) {
         c00 = PointTexel(level, s, t);
@@ -202,39 +242,33 @@ void AffineStream(const Target& target, const Level& level, uint32_t diffuse,
     const D32 d32;
     const DI32 di;
     const size_t n = hn::Lanes(d32);
-    const size_t bpp = r565 ? 2 : 4;
+    constexpr size_t bpp = kPixelBytes<r565>;
     const Level lv = level;
     const Shading shading{target.kind, diffuse, target.writeMask};
-    const V32 index = hn::Iota(d32, 0);
     // Each part's s and t (a, then b) and their steps of a whole vector.
     V32 sa, sra, stepSa, stepSRa, denSa, ta, tra, stepTa, stepTRa, denTa;
     V32 sb = hn::Zero(d32), srb = sb, stepSb = sb, stepSRb = sb, denSb = hn::Set(d32, 1);
     V32 tb = sb, trb = sb, stepTb = sb, stepTRb = sb, denTb = denSb;
-    AffineCursor at;
-    // The row at.r from its first vector.
+    AffineCursor<kTwoParts> at;
+    // The row at.r from its first vector: the first part there, the second from the start of
+    // the vector its first pixel is in.
     auto startRow = [&]() {
         const AffineRow& row = rows[at.r];
-        at.i = 0;
-        at.total = static_cast<size_t>(row.count);
-        at.split = static_cast<size_t>(row.split);
+        at.startRow(row, n);
         const LaneSteps* const* first = steps[row.first];
         StartAxis(*first[0], static_cast<uint32_t>(row.sq[0]), row.sr[0], n, sa, sra, stepSa,
                   stepSRa, denSa);
         StartAxis(*first[1], static_cast<uint32_t>(row.tq[0]), row.tr[0], n, ta, tra, stepTa,
                   stepTRa, denTa);
-        if constexpr (kTwoParts) {
-            // The second part, from the start of the vector its first pixel is in.
-            at.vectorB = at.split / n * n;
-            if (at.split >= at.total) return;
-            const size_t offset = at.split - at.vectorB;
-            const LaneSteps* const* second = steps[1 - row.first];
-            const ExactValue s = StepBack(*second[0], row.sq[1], row.sr[1], offset);
-            const ExactValue t = StepBack(*second[1], row.tq[1], row.tr[1], offset);
-            StartAxis(*second[0], static_cast<uint32_t>(s.q), static_cast<uint32_t>(s.r), n, sb,
-                      srb, stepSb, stepSRb, denSb);
-            StartAxis(*second[1], static_cast<uint32_t>(t.q), static_cast<uint32_t>(t.r), n, tb,
-                      trb, stepTb, stepTRb, denTb);
-        }
+        if (!at.hasSecondPart()) return;
+        const LaneSteps* const* second = steps[1 - row.first];
+        const size_t offset = at.split - at.vectorB;
+        const ExactValue s = StepBack(*second[0], row.sq[1], row.sr[1], offset);
+        const ExactValue t = StepBack(*second[1], row.tq[1], row.tr[1], offset);
+        StartAxis(*second[0], static_cast<uint32_t>(s.q), static_cast<uint32_t>(s.r), n, sb, srb,
+                  stepSb, stepSRb, denSb);
+        StartAxis(*second[1], static_cast<uint32_t>(t.q), static_cast<uint32_t>(t.r), n, tb, trb,
+                  stepTb, stepTRb, denTb);
     };
 
     // The vector in the second stage, and the next one.
@@ -249,33 +283,23 @@ void AffineStream(const Target& target, const Level& level, uint32_t diffuse,
         uint8_t* np = nullptr;
         size_t nrest = 0;
         if (more) {
-            // First stage: the next vector's texels and weights, and where it goes.
-            VI32 s = hn::BitCast(di, sa), t = hn::BitCast(di, ta);
-            if constexpr (kTwoParts) {
-                // All of the second part, or the lanes of both.
-                const auto inA = hn::Lt(index, hn::Set(d32, static_cast<uint32_t>(
-                                                                at.split > at.i ? at.split - at.i : 0)));
-                s = hn::BitCast(di, hn::IfThenElse(inA, sa, sb));
-                t = hn::BitCast(di, hn::IfThenElse(inA, ta, tb));
-            }
-            // A row's last vector of at most half the lanes reads only those.
-            FetchTexels<linear>(lv, s, t, at.total - at.i <= n / 2, n00, n10, n01, n11, nfu, nfv);
+            // First stage: the next vector's texels and weights (where it straddles the parts,
+            // each lane's from its part), and where it goes.
+            VI32 s, t;
+            Coordinates<kTwoParts>(at.lanesInFirst(), sa, ta, sb, tb, s, t);
+            FetchTexels<linear>(lv, s, t, at.lastIsShort(n), n00, n10, n01, n11, nfu, nfv);
             np = rows[at.r].pixels + at.i * bpp;
-            nrest = HWY_MIN(at.total - at.i, n);
-            // On to the vector after.
-            if (at.i + n >= at.total) {
-                if (++at.r < count) startRow();
-            } else {
-                if (!kTwoParts || at.i + n < at.split) {
-                    Advance(d32, sa, sra, stepSa, stepSRa, denSa);
-                    Advance(d32, ta, tra, stepTa, stepTRa, denTa);
-                }
-                if (kTwoParts && at.i >= at.vectorB) {
-                    Advance(d32, sb, srb, stepSb, stepSRb, denSb);
-                    Advance(d32, tb, trb, stepTb, stepTRb, denTb);
-                }
-                at.i += n;
+            nrest = at.lanes(n);
+            // Then the walk moves on to the vector after.
+            if (at.firstStepsOn(n)) {
+                Advance(d32, sa, sra, stepSa, stepSRa, denSa);
+                Advance(d32, ta, tra, stepTa, stepTRa, denTa);
             }
+            if (at.secondStepsOn(n)) {
+                Advance(d32, sb, srb, stepSb, stepSRb, denSb);
+                Advance(d32, tb, trb, stepTb, stepTRb, denTb);
+            }
+            if (at.next(n, count)) startRow();
         }
         if (started) FinishTexels<r565, linear>(shading, c00, c10, c01, c11, fu, fv, p, rest);
         if (!more) return;

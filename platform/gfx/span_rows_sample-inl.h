@@ -47,8 +47,8 @@ HWY_INLINE void BilinearHalves(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 f
     const V16 gv16 = hn::Sub(k256, fv16), gu16 = hn::Sub(k256, fu16);
     even = BilinearChannels(EvenChannels(c00), EvenChannels(c10), EvenChannels(c01),
                             EvenChannels(c11), fu16, gu16, fv16, gv16);
-    odd = BilinearChannels(OddChannels(c00), OddChannels(c10), OddChannels(c01),
-                           OddChannels(c11), fu16, gu16, fv16, gv16);
+    odd = BilinearChannels(OddChannels(c00), OddChannels(c10), OddChannels(c01), OddChannels(c11),
+                           fu16, gu16, fv16, gv16);
 }
 
 HWY_INLINE V32 Bilinear(V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv) {

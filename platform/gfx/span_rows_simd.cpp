@@ -31,8 +31,8 @@ HWY_BEFORE_NAMESPACE();
 namespace plat::gfx::rows {
 namespace HWY_NAMESPACE {
 #define MARLOVEK_ROW_TO_REFERENCE(Name, name, parameters, arguments, work) \
-    void Name parameters {                                                \
-        reference::name arguments;                                        \
+    void Name parameters {                                                 \
+        reference::name arguments;                                         \
     }
 MARLOVEK_ROW_OPERATIONS(MARLOVEK_ROW_TO_REFERENCE)
 #undef MARLOVEK_ROW_TO_REFERENCE
@@ -45,9 +45,9 @@ HWY_AFTER_NAMESPACE();
 namespace plat::gfx::rows {
 
 #define MARLOVEK_ROW_EXPORT(Name, name, parameters, arguments, work) \
-    HWY_EXPORT(Name);                                               \
-    void name parameters {                                          \
-        if (work) HWY_DYNAMIC_DISPATCH(Name) arguments;             \
+    HWY_EXPORT(Name);                                                \
+    void name parameters {                                           \
+        if (work) HWY_DYNAMIC_DISPATCH(Name) arguments;              \
     }
 MARLOVEK_ROW_OPERATIONS(MARLOVEK_ROW_EXPORT)
 
