@@ -8,10 +8,11 @@
 #      build-arm64/ undoes everything;
 #   3. builds only what it runs (-j2);
 #   4. runs, under qemu-aarch64 -cpu max: the maths results, the pixel tests (tests/gfx,
-#      tests/render) and the golden replays; the row tests on Highway's other ARM instruction
-#      sets, each by its qemu CPU (with MARLOVEK_ARM64_SIMD=1: NEON, SVE, SVE at 256 bits and
-#      SVE2 at 128 bits; see below); and the replay tool against the native one (traces and
-#      pictures byte for byte) under -cpu max and -cpu max,sve=off.
+#      tests/render; the row tests on every ARM instruction set the CPU has) and the golden
+#      replays; the row tests again under the CPUs that make Highway choose each of its other
+#      ARM instruction sets (NEON, SVE at 512 and 256 bits, SVE2 at 128 bits; see below); and
+#      the replay tool against the native one (traces and pictures byte for byte) under
+#      -cpu max (SVE2) and -cpu max,sve=off (NEON).
 # Needs the native build (build/, scripts/setup.sh) for the last step. docs/PORTABILITY.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,14 +66,9 @@ fi
 
 # 3. The build: the game without SDL, the replay tool, the tests that run here.
 targets=(marlovek marlovek-replay test_maths test_gfx test_render test_golden)
-# Highway's ARM instruction sets are left out for now: the rasteriser's fused row kernels
-# (platform/gfx/span_rows_simd.cpp) do not compile for them. They keep vectors in structures
-# and arrays, which SVE's sizeless vectors do not allow ("member variables cannot have SVE
-# type"), and a structure of NEON vectors declared inside a kernel gets a constructor without
-# the kernel's target ("inlining failed ... target specific option mismatch"). Until then the
-# rows run Highway's portable target. MARLOVEK_ARM64_SIMD=1 builds NEON, SVE and SVE2 and runs
-# the row tests on each.
-simd=${MARLOVEK_ARM64_SIMD:-0}
+# Highway's ARM instruction sets (NEON, SVE, SVE2 and their fixed-width variants) are built;
+# MARLOVEK_ARM64_SIMD=0 leaves them out, so that the rows run Highway's portable target.
+simd=${MARLOVEK_ARM64_SIMD:-1}
 flags=-O2
 # (HWY_SVE2_128 | HWY_SVE_256 | HWY_SVE2 | HWY_SVE | HWY_NEON: bits 24 to 28)
 [ "$simd" = 1 ] || flags="$flags -DHWY_DISABLED_TARGETS=0x1F000000LL"
@@ -97,13 +93,19 @@ for t in maths gfx render golden; do
     echo "arm64 (max): test_$t"
     run max "$tests/test_$t" --gtest_brief=1
 done
-# Each of Highway's other ARM instruction sets: the CPU that makes Highway choose it.
-cpus=()
-[ "$simd" = 1 ] && cpus+=(max,sve=off a64fx a64fx,sve-default-vector-length=32 max,sve-default-vector-length=16)
-for cpu in "${cpus[@]}"; do
-    echo "arm64 ($cpu): row tests"
+# Each of Highway's ARM instruction sets, under the CPU that makes Highway choose it, the rows
+# restricted to it (the tests say so, or skip where the CPU lacks it: that fails here).
+sets=()
+[ "$simd" = 1 ] && sets+=(max:SVE2 max,sve=off:NEON a64fx:SVE a64fx,sve-default-vector-length=32:SVE_256
+                             max,sve-default-vector-length=16:SVE2_128)
+for pair in "${sets[@]}"; do
+    cpu=${pair%:*} target=${pair##*:}
+    echo "arm64 ($cpu): row tests on $target"
     run "$cpu" "$tests/test_maths" --gtest_brief=1 --gtest_filter='Contraction.*'
-    run "$cpu" "$tests/test_gfx" --gtest_brief=1 --gtest_filter='SpanRows.*'
+    out=$(MARLOVEK_SIMD_TARGET=$target run "$cpu" "$tests/test_gfx" --gtest_brief=1 \
+          --gtest_filter='SpanRows.*') || { echo "$out"; exit 1; }
+    echo "$out" | tail -n 1
+    grep -q "restricted to $target\$" <<< "$out" || { echo "$out"; echo "arm64: $target did not run"; exit 1; }
 done
 
 # The replay tool: the arm64 one gives the native one's traces and pictures, byte for byte.
