@@ -132,7 +132,14 @@ HWY_INLINE void WithKind(BlendKind kind, const Fn& fn) {
 // for every vector of a draw).
 template <bool r565>
 HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V32 src, V32 mask, size_t rest) {
-    WithKind(kind, [&](auto k) { BlendVector<decltype(k)::value, r565>(p, src, mask, rest); });
+    switch (kind) {  // not WithKind: its lambda is not always inlined in the kernels' loops
+        case BlendKind::Additive:
+            return BlendVector<BlendKind::Additive, r565>(p, src, mask, rest);
+        case BlendKind::AlphaBlend:
+            return BlendVector<BlendKind::AlphaBlend, r565>(p, src, mask, rest);
+        default:
+            return BlendVector<BlendKind::Replace, r565>(p, src, mask, rest);
+    }
 }
 
 // The fragments (or the one constant fragment) blended into the target's run.
@@ -143,11 +150,12 @@ void BlendRun(const Target& t, const uint32_t* fragments, bool constant) {
     const V32 mask = hn::Set(d32, t.writeMask & 0x00FFFFFFu);
     const V32 srcConst = hn::Set(d32, fragments[0]);
     uint8_t* pixels = t.pixels;
-    ForEachVector(static_cast<size_t>(t.count), hn::Lanes(d32), [&](size_t i, size_t rest) {
-        V32 src = srcConst;
-        if (!constant) src = LoadFirst(d32, fragments + i, rest);
-        BlendVector<kind, r565>(pixels + i * bpp, src, mask, rest);
-    });
+    ForEachVector(static_cast<size_t>(t.count), hn::Lanes(d32),
+                  [&](size_t i, size_t rest) ROWS_INLINE_BODY {
+                      V32 src = srcConst;
+                      if (!constant) src = LoadFirst(d32, fragments + i, rest);
+                      BlendVector<kind, r565>(pixels + i * bpp, src, mask, rest);
+                  });
 }
 
 // A constant fragment that leaves nothing of the old pixel: the row is one value.
@@ -156,7 +164,7 @@ HWY_INLINE void Fill(T* p, T value, size_t count) {
     const hn::ScalableTag<T> d;
     const auto v = hn::Set(d, value);
     ForEachVector(count, hn::Lanes(d),
-                  [&](size_t i, size_t rest) { StoreFirst(v, d, p + i, rest); });
+                  [&](size_t i, size_t rest) ROWS_INLINE_BODY { StoreFirst(v, d, p + i, rest); });
 }
 bool FillConstant(const Target& t, uint32_t fragment) {
     if ((t.writeMask & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
@@ -185,13 +193,14 @@ void FadeRun(const Target& t, uint32_t fragment) {
     const V16 shareOdd = hn::Add(hn::Mul(OddChannels(src), a), k128);
     const V32 mask = hn::Set(d32, t.writeMask & 0x00FFFFFFu);
     uint8_t* pixels = t.pixels;
-    ForEachVector(static_cast<size_t>(t.count), hn::Lanes(d32), [&](size_t i, size_t rest) {
-        uint8_t* p = pixels + i * bpp;
-        const V32 dst = LoadPixels<r565>(p, rest);
-        const V32 out = Join(Div255(hn::Add(hn::Mul(EvenChannels(dst), ia), shareEven)),
-                             Div255(hn::Add(hn::Mul(OddChannels(dst), ia), shareOdd)));
-        StorePixels<r565>(p, hn::IfVecThenElse(mask, out, dst), rest);
-    });
+    ForEachVector(
+        static_cast<size_t>(t.count), hn::Lanes(d32), [&](size_t i, size_t rest) ROWS_INLINE_BODY {
+            uint8_t* p = pixels + i * bpp;
+            const V32 dst = LoadPixels<r565>(p, rest);
+            const V32 out = Join(Div255(hn::Add(hn::Mul(EvenChannels(dst), ia), shareEven)),
+                                 Div255(hn::Add(hn::Mul(OddChannels(dst), ia), shareOdd)));
+            StorePixels<r565>(p, hn::IfVecThenElse(mask, out, dst), rest);
+        });
 }
 
 void BlendFragments(const Target& t, const uint32_t* fragments) {
@@ -224,11 +233,12 @@ void Modulate(const uint32_t* texels, uint32_t diffuse, uint32_t* out, int count
     const D32 d32;
     const V32 c = hn::Set(d32, diffuse);
     const V16 even = EvenChannels(c), odd = OddChannels(c);
-    ForEachVector(static_cast<size_t>(count), hn::Lanes(d32), [&](size_t i, size_t rest) {
-        const V32 t = LoadFirst(d32, texels + i, rest);
-        StoreFirst(Join(Modulated(EvenChannels(t), even), Modulated(OddChannels(t), odd)), d32,
-                   out + i, rest);
-    });
+    ForEachVector(
+        static_cast<size_t>(count), hn::Lanes(d32), [&](size_t i, size_t rest) ROWS_INLINE_BODY {
+            const V32 t = LoadFirst(d32, texels + i, rest);
+            StoreFirst(Join(Modulated(EvenChannels(t), even), Modulated(OddChannels(t), odd)), d32,
+                       out + i, rest);
+        });
 }
 
 #endif  // HWY_TARGET != HWY_SCALAR

@@ -23,26 +23,18 @@ namespace HWY_NAMESPACE {
 
 #if HWY_TARGET != HWY_SCALAR
 
-// How a fused kernel's samples become pixels: modulated by `diffuse` (unless it is opaque
-// white) and blended with `kind` into the channels of `writeMask`. Scalars, copied from the
-// call so that their vectors are made once, outside the loops.
-struct Shading {
-    BlendKind kind;
-    uint32_t diffuse, writeMask;
-};
-
-// A vector of samples (blue and red, green and alpha in 16-bit lanes) modulated and blended
-// into the first `rest` pixels at p.
+// A vector of samples (blue and red, green and alpha in 16-bit lanes) modulated by the diffuse
+// colour (its channels in colourEven and colourOdd) where `modulate`, and blended with `kind`
+// into the channels `mask` of the first `rest` pixels at p. The kernels make the vectors once,
+// outside their loops.
 template <bool r565>
-HWY_INLINE void ShadeVector(const Shading& shading, V16 even, V16 odd, uint8_t* p, size_t rest) {
-    const D32 d32;
-    if (shading.diffuse != 0xFFFFFFFFu) {
-        const V32 colour = hn::Set(d32, shading.diffuse);
-        even = Modulated(even, EvenChannels(colour));
-        odd = Modulated(odd, OddChannels(colour));
+HWY_INLINE void ShadeVector(BlendKind kind, bool modulate, V16 colourEven, V16 colourOdd, V32 mask,
+                            V16 even, V16 odd, uint8_t* p, size_t rest) {
+    if (modulate) {
+        even = Modulated(even, colourEven);
+        odd = Modulated(odd, colourOdd);
     }
-    BlendVectorOf<r565>(shading.kind, p, Join(even, odd),
-                        hn::Set(d32, shading.writeMask & 0x00FFFFFFu), rest);
+    BlendVectorOf<r565>(kind, p, Join(even, odd), mask, rest);
 }
 
 // The samples of one of a rectangle's rows at columns i0 and i1 (weights w of i1): with
@@ -73,7 +65,11 @@ void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, c
     const DI32 di;
     const size_t n = hn::Lanes(d32);
     constexpr size_t bpp = kPixelBytes<r565>;
-    const Shading shading{target.kind, diffuse, target.writeMask};
+    const BlendKind kind = target.kind;
+    const bool modulate = diffuse != 0xFFFFFFFFu;
+    const V32 colour = hn::Set(d32, diffuse);
+    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
+    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
     const VI32 origin = hn::Set(di, first);
     const size_t columns = static_cast<size_t>(last - first + 1);
     const size_t count = static_cast<size_t>(target.count);
@@ -87,14 +83,15 @@ void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, c
             topRow = LoadPadded(d32, top + first, columns, 0u);
             bottomRow = LoadPadded(d32, bottom + first, columns, 0u);
         }
-        ForEachVector(count, n, [&](size_t i, size_t rest) {
+        ForEachVector(count, n, [&](size_t i, size_t rest) ROWS_INLINE_BODY {
             // Lanes beyond the run read the run's first columns with weight 0.
             V16 even, odd;
             TapSamples<table>(top, bottom, fv, topRow, bottomRow, origin,
                               LoadPadded(di, i0 + i, rest, i0[i]),
                               LoadPadded(di, i1 + i, rest, i1[i]),
                               hn::BitCast(d32, LoadPadded(di, f + i, rest, 0)), even, odd);
-            ShadeVector<r565>(shading, even, odd, pixels + i * bpp, rest);
+            ShadeVector<r565>(kind, modulate, colourEven, colourOdd, mask, even, odd,
+                              pixels + i * bpp, rest);
         });
     }
 }
@@ -190,39 +187,48 @@ HWY_INLINE void Coordinates(size_t lanesInFirst, V32 sa, V32 ta, V32 sb, V32 tb,
     t = hn::BitCast(di, ta);
 }
 
+// The level's constants for FetchTexels: whether a sample may lie inside, the width, and the
+// last texel each axis may start a bilinear sample at (unsigned: a negative index is beyond
+// too).
+HWY_INLINE void LevelConstants(const Level& level, bool& mayBeInside, VI32& width, V32& lastStartU,
+                               V32& lastStartV) {
+    const D32 d32;
+    mayBeInside = level.width >= 2 && level.height >= 2;
+    width = hn::Set(DI32(), level.width);
+    lastStartU = hn::Set(d32, static_cast<uint32_t>(level.width - 2));
+    lastStartV = hn::Set(d32, static_cast<uint32_t>(level.height - 2));
+}
+
 // The samples' texels (point sampled: the texel, in c00) and weights at (s, t); `lowerHalf`:
 // only the lanes of the vector's first half are needed.
 template <bool linear>
-HWY_INLINE void FetchTexels(const Level& level, VI32 s, VI32 t, bool lowerHalf, V32& c00, V32& c10,
+HWY_INLINE void FetchTexels(const Level& level, bool mayBeInside, VI32 width, V32 lastStartU,
+                            V32 lastStartV, VI32 s, VI32 t, bool lowerHalf, V32& c00, V32& c10,
                             V32& c01, V32& c11, V32& fu, V32& fv) {
     const D32 d32;
     if constexpr (!linear) {
         c00 = PointTexel(level, s, t);
         c10 = c01 = c11 = fu = fv = hn::Zero(d32);  // unused
+        return;
+    }
+    VI32 u, v;
+    BilinearPosition(s, t, u, v, fu, fv);
+    const auto beyond =
+        hn::Or(hn::Gt(hn::BitCast(d32, u), lastStartU), hn::Gt(hn::BitCast(d32, v), lastStartV));
+    if (mayBeInside && hn::AllFalse(d32, beyond)) {
+        const VI32 row0 = hn::Add(hn::Mul(v, width), u);
+        Pairs(level.texels, row0, c00, c10, lowerHalf);
+        Pairs(level.texels, hn::Add(row0, width), c01, c11, lowerHalf);
     } else {
-        VI32 u, v;
-        BilinearPosition(s, t, u, v, fu, fv);
-        // Unsigned: a negative index is beyond too.
-        const V32 lastStartU = hn::Set(d32, static_cast<uint32_t>(level.width - 2));
-        const V32 lastStartV = hn::Set(d32, static_cast<uint32_t>(level.height - 2));
-        const auto beyond = hn::Or(hn::Gt(hn::BitCast(d32, u), lastStartU),
-                                   hn::Gt(hn::BitCast(d32, v), lastStartV));
-        const bool mayBeInside = level.width >= 2 && level.height >= 2;
-        if (mayBeInside && hn::AllFalse(d32, beyond)) {
-            const VI32 width = hn::Set(DI32(), level.width);
-            const VI32 row0 = hn::Add(hn::Mul(v, width), u);
-            Pairs(level.texels, row0, c00, c10, lowerHalf);
-            Pairs(level.texels, hn::Add(row0, width), c01, c11, lowerHalf);
-        } else {
-            ClampedTexels(level, u, v, c00, c10, c01, c11);
-        }
+        ClampedTexels(level, u, v, c00, c10, c01, c11);
     }
 }
 
-// Second stage: the samples weighted, modulated and blended into the first `rest` pixels at p.
+// Second stage: the samples weighted, then shaded (ShadeVector).
 template <bool r565, bool linear>
-HWY_INLINE void FinishTexels(const Shading& shading, V32 c00, V32 c10, V32 c01, V32 c11, V32 fu,
-                             V32 fv, uint8_t* p, size_t rest) {
+HWY_INLINE void FinishTexels(BlendKind kind, bool modulate, V16 colourEven, V16 colourOdd, V32 mask,
+                             V32 c00, V32 c10, V32 c01, V32 c11, V32 fu, V32 fv, uint8_t* p,
+                             size_t rest) {
     V16 even, odd;
     if constexpr (linear) {
         BilinearHalves(c00, c10, c01, c11, fu, fv, even, odd);
@@ -230,7 +236,7 @@ HWY_INLINE void FinishTexels(const Shading& shading, V32 c00, V32 c10, V32 c01, 
         even = EvenChannels(c00);
         odd = OddChannels(c00);
     }
-    ShadeVector<r565>(shading, even, odd, p, rest);
+    ShadeVector<r565>(kind, modulate, colourEven, colourOdd, mask, even, odd, p, rest);
 }
 
 // The stream, with one part a row or two. Most calls have one (a sprite walked as one
@@ -243,8 +249,15 @@ void AffineStream(const Target& target, const Level& level, uint32_t diffuse,
     const DI32 di;
     const size_t n = hn::Lanes(d32);
     constexpr size_t bpp = kPixelBytes<r565>;
-    const Level lv = level;
-    const Shading shading{target.kind, diffuse, target.writeMask};
+    const BlendKind kind = target.kind;
+    const bool modulate = diffuse != 0xFFFFFFFFu;
+    const V32 colour = hn::Set(d32, diffuse);
+    const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
+    const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
+    bool mayBeInside;
+    VI32 width;
+    V32 lastStartU, lastStartV;
+    LevelConstants(level, mayBeInside, width, lastStartU, lastStartV);
     // Each part's s and t (a, then b) and their steps of a whole vector.
     V32 sa, sra, stepSa, stepSRa, denSa, ta, tra, stepTa, stepTRa, denTa;
     V32 sb = hn::Zero(d32), srb = sb, stepSb = sb, stepSRb = sb, denSb = hn::Set(d32, 1);
@@ -252,7 +265,7 @@ void AffineStream(const Target& target, const Level& level, uint32_t diffuse,
     AffineCursor<kTwoParts> at;
     // The row at.r from its first vector: the first part there, the second from the start of
     // the vector its first pixel is in.
-    auto startRow = [&]() {
+    auto startRow = [&]() ROWS_INLINE_BODY {
         const AffineRow& row = rows[at.r];
         at.startRow(row, n);
         const LaneSteps* const* first = steps[row.first];
@@ -287,7 +300,8 @@ void AffineStream(const Target& target, const Level& level, uint32_t diffuse,
             // each lane's from its part), and where it goes.
             VI32 s, t;
             Coordinates<kTwoParts>(at.lanesInFirst(), sa, ta, sb, tb, s, t);
-            FetchTexels<linear>(lv, s, t, at.lastIsShort(n), n00, n10, n01, n11, nfu, nfv);
+            FetchTexels<linear>(level, mayBeInside, width, lastStartU, lastStartV, s, t,
+                                at.lastIsShort(n), n00, n10, n01, n11, nfu, nfv);
             np = rows[at.r].pixels + at.i * bpp;
             nrest = at.lanes(n);
             // Then the walk moves on to the vector after.
@@ -301,7 +315,9 @@ void AffineStream(const Target& target, const Level& level, uint32_t diffuse,
             }
             if (at.next(n, count)) startRow();
         }
-        if (started) FinishTexels<r565, linear>(shading, c00, c10, c01, c11, fu, fv, p, rest);
+        if (started)
+            FinishTexels<r565, linear>(kind, modulate, colourEven, colourOdd, mask, c00, c10, c01,
+                                       c11, fu, fv, p, rest);
         if (!more) return;
         c00 = n00;
         c10 = n10;

@@ -86,6 +86,13 @@ HWY_INLINE void StoreFirst(hn::Vec<D> v, D d, T* p, size_t rest) {
     }
 }
 
+// Forced inlining: functions take Highway's HWY_INLINE; the lambdas that are loop bodies (which
+// cannot take its `inline`) take this, the same attribute. The loops run them once per vector,
+// and one left as a call passes its vectors through memory (GCC leaves the larger ones so).
+#ifndef ROWS_INLINE_BODY
+#define ROWS_INLINE_BODY __attribute__((always_inline))
+#endif
+
 // body(i, rest) for each vector of a run of `count` values, `n` at a time: rest is n for the
 // whole vectors, then the size of the last, partial one (if any), which the body loads and
 // stores with LoadFirst, LoadPadded and StoreFirst.

@@ -149,11 +149,12 @@ void SampleClamped(const Level& level, const int32_t* s, const int32_t* t, bool 
     const D32 d32;
     const DI32 di;
     const Level lv = level;
-    ForEachVector(static_cast<size_t>(count), hn::Lanes(d32), [&](size_t i, size_t rest) {
-        // Lanes beyond the run sample (0, 0), a texel inside.
-        const VI32 sv = LoadFirst(di, s + i, rest), tv = LoadFirst(di, t + i, rest);
-        StoreFirst(ClampedSample(lv, linear, sv, tv), d32, out + i, rest);
-    });
+    ForEachVector(static_cast<size_t>(count), hn::Lanes(d32),
+                  [&](size_t i, size_t rest) ROWS_INLINE_BODY {
+                      // Lanes beyond the run sample (0, 0), a texel inside.
+                      const VI32 sv = LoadFirst(di, s + i, rest), tv = LoadFirst(di, t + i, rest);
+                      StoreFirst(ClampedSample(lv, linear, sv, tv), d32, out + i, rest);
+                  });
 }
 
 // The bilinear samples of texel columns a and b (weights w of b) of the rows `top` and
@@ -171,21 +172,23 @@ void SampleTaps(const uint32_t* top, const uint32_t* bottom, uint32_t fv, const 
     const D32 d32;
     const DI32 di;
     const V32 fvv = hn::Set(d32, fv);
-    ForEachVector(static_cast<size_t>(count), hn::Lanes(d32), [&](size_t i, size_t rest) {
-        // Lanes beyond the run read column 0 with weight 0.
-        V16 even, odd;
-        GatheredTaps(top, bottom, fvv, LoadFirst(di, i0 + i, rest), LoadFirst(di, i1 + i, rest),
-                     hn::BitCast(d32, LoadFirst(di, f + i, rest)), even, odd);
-        StoreFirst(Join(even, odd), d32, out + i, rest);
-    });
+    ForEachVector(
+        static_cast<size_t>(count), hn::Lanes(d32), [&](size_t i, size_t rest) ROWS_INLINE_BODY {
+            // Lanes beyond the run read column 0 with weight 0.
+            V16 even, odd;
+            GatheredTaps(top, bottom, fvv, LoadFirst(di, i0 + i, rest), LoadFirst(di, i1 + i, rest),
+                         hn::BitCast(d32, LoadFirst(di, f + i, rest)), even, odd);
+            StoreFirst(Join(even, odd), d32, out + i, rest);
+        });
 }
 
 void WidenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
     const D32 d32;
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(pixels);
-    ForEachVector(static_cast<size_t>(count), hn::Lanes(d32), [&](size_t i, size_t rest) {
-        StoreFirst(LoadPixels<true>(bytes + i * 2, rest), d32, out + i, rest);
-    });
+    ForEachVector(static_cast<size_t>(count), hn::Lanes(d32),
+                  [&](size_t i, size_t rest) ROWS_INLINE_BODY {
+                      StoreFirst(LoadPixels<true>(bytes + i * 2, rest), d32, out + i, rest);
+                  });
 }
 
 #endif  // HWY_TARGET != HWY_SCALAR

@@ -75,7 +75,7 @@ void StepExact(int64_t q, int64_t r, int64_t dq, int64_t dr, int64_t den, int32_
     const V64 stepQ = hn::Set(d64, static_cast<uint64_t>(step.q));
     const V64 stepR = hn::Set(d64, static_cast<uint64_t>(step.r));
     auto* dst = reinterpret_cast<uint32_t*>(out);
-    ForEachVector(static_cast<size_t>(count), n, [&](size_t i, size_t rest) {
+    ForEachVector(static_cast<size_t>(count), n, [&](size_t i, size_t rest) ROWS_INLINE_BODY {
         StoreFirst(hn::TruncateTo(d32, qv), d32, dst + i, rest);
         Advance(d64, qv, rv, stepQ, stepR, denV);
     });
@@ -97,7 +97,7 @@ void StepLanes(int64_t q, int64_t r, const LaneSteps& steps, int32_t* out, int c
     const V32 stepQ = hn::Set(d32, static_cast<uint32_t>(steps.q[n]));
     const V32 stepR = hn::Set(d32, steps.r[n]);
     auto* dst = reinterpret_cast<uint32_t*>(out);
-    ForEachVector(static_cast<size_t>(count), n, [&](size_t i, size_t rest) {
+    ForEachVector(static_cast<size_t>(count), n, [&](size_t i, size_t rest) ROWS_INLINE_BODY {
         StoreFirst(qv, d32, dst + i, rest);
         Advance(d32, qv, rv, stepQ, stepR, den);
     });
