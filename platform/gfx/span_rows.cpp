@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gfx/blend_rule.h"
 #include "platform/gfx/exact_step.h"
 #include "platform/gfx/sampler.h"
 
@@ -30,14 +31,8 @@ void blendRun(const Target& t, const uint32_t* fragments, bool constant) {
 }
 
 void blend(const Target& t, const uint32_t* fragments, bool constant) {
-    switch (t.kind) {
-        case BlendKind::Additive:
-            return blendRun<BlendKind::Additive>(t, fragments, constant);
-        case BlendKind::AlphaBlend:
-            return blendRun<BlendKind::AlphaBlend>(t, fragments, constant);
-        default:
-            return blendRun<BlendKind::Replace>(t, fragments, constant);
-    }
+    withRowBlendKind(t.kind,
+                     [&](auto kind) { blendRun<decltype(kind)::value>(t, fragments, constant); });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <type_traits>
 
+#include "platform/gfx/blend_rule.h"
 #include "platform/gfx/span_rows.h"
 #include "platform/gfx/span_rows_lanes-inl.h"
 
@@ -104,8 +105,7 @@ HWY_INLINE void BlendVector(uint8_t* p, V32 src, V32 mask, size_t rest) {
     StorePixels<r565>(p, Blend<kind>(src, LoadPixels<r565>(p, rest), mask), rest);
 }
 
-// fn(format) with the target format as a type (std::true_type for R5G6B5), and fn(kind) with
-// the blend kind as one (anything else than Additive and AlphaBlend is Replace).
+// fn(format) with the target format as a type: std::true_type for R5G6B5.
 template <class Fn>
 HWY_INLINE void WithFormat(bool r565, const Fn& fn) {
     if (r565)
@@ -113,26 +113,16 @@ HWY_INLINE void WithFormat(bool r565, const Fn& fn) {
     else
         fn(std::false_type());
 }
-template <BlendKind kind>
-using KindTag = std::integral_constant<BlendKind, kind>;
-template <class Fn>
-HWY_INLINE void WithKind(BlendKind kind, const Fn& fn) {
-    switch (kind) {
-        case BlendKind::Additive:
-            return fn(KindTag<BlendKind::Additive>());
-        case BlendKind::AlphaBlend:
-            return fn(KindTag<BlendKind::AlphaBlend>());
-        default:
-            return fn(KindTag<BlendKind::Replace>());
-    }
-}
 
 // BlendVector for a blend kind known at run time: the fused row kernels take it so, which keeps
 // one copy of their sampling code per format instead of one per kind (the branch is the same
 // for every vector of a draw).
 template <bool r565>
 HWY_INLINE void BlendVectorOf(BlendKind kind, uint8_t* p, V32 src, V32 mask, size_t rest) {
-    switch (kind) {  // not WithKind: its lambda is not always inlined in the kernels' loops
+    // The switch of withRowBlendKind (blend_rule.h), written here: that one is compiled for no
+    // particular instruction set, so a lambda compiled for this one cannot be forced inline
+    // into it, and left as a call in the kernels' loops it costs.
+    switch (kind) {
         case BlendKind::Additive:
             return BlendVector<BlendKind::Additive, r565>(p, src, mask, rest);
         case BlendKind::AlphaBlend:
@@ -167,10 +157,7 @@ HWY_INLINE void Fill(T* p, T value, size_t count) {
                   [&](size_t i, size_t rest) ROWS_INLINE_BODY { StoreFirst(v, d, p + i, rest); });
 }
 bool FillConstant(const Target& t, uint32_t fragment) {
-    if ((t.writeMask & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
-    const bool replaces = t.kind == BlendKind::Replace ||
-                          (t.kind == BlendKind::AlphaBlend && fragment >= 0xFF000000u);
-    if (!replaces) return false;
+    if (!blend_rule::overwrites(t.kind, t.writeMask, fragment)) return false;
     const size_t count = static_cast<size_t>(t.count);
     if (t.r565)
         Fill(reinterpret_cast<uint16_t*>(t.pixels), r5g6b5FromRgb(fragment & 0x00FFFFFFu), count);
@@ -205,7 +192,7 @@ void FadeRun(const Target& t, uint32_t fragment) {
 
 void BlendFragments(const Target& t, const uint32_t* fragments) {
     WithFormat(t.r565, [&](auto r565) {
-        WithKind(t.kind, [&](auto kind) {
+        withRowBlendKind(t.kind, [&](auto kind) {
             BlendRun<decltype(kind)::value, decltype(r565)::value>(t, fragments, false);
         });
     });
@@ -219,8 +206,8 @@ void BlendConstant(const Target& t, uint32_t fragment) {
             FadeRun<kR565>(t, fragment);
             return;
         }
-        WithKind(t.kind,
-                 [&](auto kind) { BlendRun<decltype(kind)::value, kR565>(t, &fragment, true); });
+        withRowBlendKind(
+            t.kind, [&](auto kind) { BlendRun<decltype(kind)::value, kR565>(t, &fragment, true); });
     });
 }
 

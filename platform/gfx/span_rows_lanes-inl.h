@@ -46,6 +46,12 @@ constexpr bool kMaskedTails = true;
 constexpr bool kMaskedTails = false;
 #endif
 
+// Room for any vector of T, for the scratch of a run's last vector. Not hn::MaxLanes: with
+// Highway 1.0 on SVE at a fixed width it is below Lanes for a half-width Rebind (the R5G6B5
+// pixels' tag has 8 lanes at 256 bits, MaxLanes says 4).
+template <typename T>
+constexpr size_t kRoom = HWY_MAX_BYTES / sizeof(T);
+
 // The first `rest` values at p (all of them when rest is a whole vector); the lanes beyond
 // hold `pad`. Nothing beyond p + rest is read.
 template <class D, typename T>
@@ -55,7 +61,7 @@ HWY_INLINE hn::Vec<D> LoadPadded(D d, const T* p, size_t rest, T pad) {
         const auto first = hn::FirstN(d, rest);
         return hn::IfThenElse(first, hn::MaskedLoad(first, d, p), hn::Set(d, pad));
     } else {
-        HWY_ALIGN T scratch[hn::MaxLanes(d)];
+        HWY_ALIGN T scratch[kRoom<T>];
         for (size_t k = 0; k < hn::Lanes(d); ++k) scratch[k] = k < rest ? p[k] : pad;
         return hn::Load(d, scratch);
     }
@@ -67,7 +73,7 @@ HWY_INLINE hn::Vec<D> LoadFirst(D d, const T* p, size_t rest) {
     if constexpr (kMaskedTails) {
         return hn::MaskedLoad(hn::FirstN(d, rest), d, p);
     } else {
-        HWY_ALIGN T scratch[hn::MaxLanes(d)] = {};
+        HWY_ALIGN T scratch[kRoom<T>] = {};
         std::memcpy(scratch, p, rest * sizeof(T));
         return hn::Load(d, scratch);
     }
@@ -80,7 +86,7 @@ HWY_INLINE void StoreFirst(hn::Vec<D> v, D d, T* p, size_t rest) {
     } else if constexpr (kMaskedTails) {
         hn::BlendedStore(v, hn::FirstN(d, rest), d, p);
     } else {
-        HWY_ALIGN T scratch[hn::MaxLanes(d)];
+        HWY_ALIGN T scratch[kRoom<T>];
         hn::Store(v, d, scratch);
         std::memcpy(p, scratch, rest * sizeof(T));
     }
