@@ -63,7 +63,7 @@ void forEachImplementation(void (*body)(void* context), void* context) {
 const char* implementation() {
     // The best target compiled here that the processor supports: the lowest bit is the best.
     const int64_t usable = hwy::SupportedTargets() & HWY_TARGETS;
-    return hwy::TargetName(static_cast<uint32_t>(usable & -usable));
+    return hwy::TargetName(usable & -usable);  // 64 bits: WebAssembly's is bit 59
 }
 
 }  // namespace plat::gfx::rows
