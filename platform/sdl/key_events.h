@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/key_bindings.h"
 #include "platform/host_kit/key_snapshot.h"
+#include "platform/key_bindings.h"
 
 namespace plat {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host_kit/key_snapshot.h"
 #include "platform/key_bindings.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gamepads.h"
-#include "platform/host_kit/key_snapshot.h"
 #include "platform/sdl/presenter.h"
 
 struct SDL_Window;
