@@ -3,81 +3,118 @@
 #include <cstring>
 
 namespace options {
-bool parse(int argc, char** argv, Options& out, std::string& error) {
-    const char* modeOption = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool hasValue = false;
-        // --volume=N and --language=en as well as --volume N and --language en.
-        if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg.resize(eq);
-            hasValue = true;
+namespace {
+
+// Reads the command line one argument at a time; an option's value is either after '=' in the
+// same argument (--volume=N) or the next argument (--volume N).
+class Parser {
+  public:
+    Parser(int argc, char** argv, Options& out, std::string& error)
+        : argc_(argc), argv_(argv), out_(out), error_(error) {}
+
+    bool run() {
+        for (i_ = 1; i_ < argc_; ++i_) {
+            if (!argument()) return false;
         }
-        auto takeValue = [&]() {
-            if (hasValue) return true;
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        auto noValue = [&]() {
-            if (!hasValue) return true;
-            error = arg + " takes no value";
-            return false;
-        };
-        auto mode = [&](int32_t m) {
-            if (modeOption && std::strcmp(modeOption, argv[i]) != 0) {
-                error = std::string(modeOption) + " and " + arg + " ask for two display modes";
-                return false;
-            }
-            modeOption = argv[i];
-            out.displayMode = m;
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            if (!noValue()) return false;
-            out.help = true;
-        } else if (arg == "--version") {
-            if (!noValue()) return false;
-            out.version = true;
-        } else if (arg == "--fullscreen") {
-            if (!noValue() || !mode(0)) return false;
-        } else if (arg == "--small") {
-            if (!noValue() || !mode(1)) return false;
-        } else if (arg == "--window") {
-            if (!noValue() || !mode(2)) return false;
-        } else if (arg == "--mute") {
-            if (!noValue()) return false;
-            out.mute = true;
-        } else if (arg == "--reset-settings") {
-            if (!noValue()) return false;
-            out.resetSettings = true;
-        } else if (arg == "--volume") {
-            if (!takeValue()) return false;
-            int v = 0;
-            if (!settings::percentFromText(value, v)) {
-                error = "--volume needs a whole number from 0 to 100, not '" + value + "'";
-                return false;
-            }
-            out.volume = v;
-        } else if (arg == "--language") {
-            if (!takeValue()) return false;
-            settings::Language l;
-            if (!settings::languageFromName(value, l)) {
-                error = "--language is ja or en, not '" + value + "'";
-                return false;
-            }
-            out.language = l;
-        } else {
-            error = "unknown argument '" + arg + "'";
-            return false;
-        }
+        return true;
     }
-    return true;
+
+  private:
+    bool argument() {
+        arg_ = argv_[i_];
+        value_.clear();
+        hasValue_ = false;
+        if (const size_t eq = arg_.find('='); arg_.starts_with("--") && eq != std::string::npos) {
+            value_ = arg_.substr(eq + 1);
+            arg_.resize(eq);
+            hasValue_ = true;
+        }
+        if (arg_ == "--help" || arg_ == "-h") return flag(out_.help);
+        if (arg_ == "--version") return flag(out_.version);
+        if (arg_ == "--fullscreen") return noValue() && mode(0);
+        if (arg_ == "--small") return noValue() && mode(1);
+        if (arg_ == "--window") return noValue() && mode(2);
+        if (arg_ == "--mute") {
+            if (!noValue()) return false;
+            out_.mute = true;
+            return true;
+        }
+        if (arg_ == "--reset-settings") return flag(out_.resetSettings);
+        if (arg_ == "--volume") return volume();
+        if (arg_ == "--language") return language();
+        error_ = "unknown argument '" + arg_ + "'";
+        return false;
+    }
+
+    bool takeValue() {
+        if (hasValue_) return true;
+        if (i_ + 1 >= argc_) {
+            error_ = arg_ + " needs a value";
+            return false;
+        }
+        value_ = argv_[++i_];
+        return true;
+    }
+
+    bool noValue() {
+        if (!hasValue_) return true;
+        error_ = arg_ + " takes no value";
+        return false;
+    }
+
+    bool flag(bool& field) {
+        if (!noValue()) return false;
+        field = true;
+        return true;
+    }
+
+    // One display mode a run; the same option twice is fine.
+    bool mode(int32_t m) {
+        if (modeOption_ && std::strcmp(modeOption_, argv_[i_]) != 0) {
+            error_ = std::string(modeOption_) + " and " + arg_ + " ask for two display modes";
+            return false;
+        }
+        modeOption_ = argv_[i_];
+        out_.displayMode = m;
+        return true;
+    }
+
+    bool volume() {
+        if (!takeValue()) return false;
+        int v = 0;
+        if (!settings::percentFromText(value_, v)) {
+            error_ = "--volume needs a whole number from 0 to 100, not '" + value_ + "'";
+            return false;
+        }
+        out_.volume = v;
+        return true;
+    }
+
+    bool language() {
+        if (!takeValue()) return false;
+        settings::Language l;
+        if (!settings::languageFromName(value_, l)) {
+            error_ = "--language is ja or en, not '" + value_ + "'";
+            return false;
+        }
+        out_.language = l;
+        return true;
+    }
+
+    const int argc_;
+    char** const argv_;
+    Options& out_;
+    std::string& error_;
+    int i_ = 1;
+    std::string arg_, value_;
+    bool hasValue_ = false;
+    const char* modeOption_ = nullptr;
+};
+
+}  // namespace
+
+bool parse(int argc, char** argv, Options& out, std::string& error) {
+    return Parser(argc, argv, out, error).run();
 }
 
 void applyTo(const Options& o, settings::Settings& s) {

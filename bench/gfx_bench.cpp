@@ -195,10 +195,12 @@ void GameFrame(benchmark::State& st, Format backBuffer) {
     for (auto _ : st) {
         scene.begin();
         scene.additive(false);
-        for (int i = 0; i < 60; ++i)  // scenery: whole-pixel tiles, one texel per pixel
+        for (int i = 0; i < 60; ++i) {  // scenery: whole-pixel tiles, one texel per pixel
+            const int row = i / 10;     // ten tiles a row
             scene.sprite(32 * (i % 8), 128, 32 * (i % 8) + 32, 160, 1, 1, 0, 0, 0,
-                         static_cast<float>(32 * (i % 10) - 7), static_cast<float>(32 * (i / 10)),
+                         static_cast<float>(32 * (i % 10) - 7), static_cast<float>(32 * row),
                          0xFFFFFFFFu);
+        }
         for (int i = 0; i < 40; ++i) {  // piranhas: scaled, mirrored, turned, fading
             const float scale = 0.5f + 0.04f * i;
             scene.sprite(0, 0, 32, 24, i % 2 ? scale : -scale, scale, 16 * scale, 12 * scale,

@@ -38,6 +38,8 @@ void note(Call call, double a, double b = 0) {
 }  // namespace
 
 // The wrapped entry points (their mangled names) and the real ones behind them.
+// The linker's --wrap gives these names; they cannot be chosen.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void __real__ZN4plat5maths6sinCosEdRdS1_(double, double&, double&);
 void __real__ZN4plat5maths6sinCosEfRfS1_(float, float&, float&);
@@ -71,6 +73,7 @@ double __wrap__ZN4plat5maths7powHalfEd(double x) {
     return useLibrary ? std::pow(x, 0.5) : __real__ZN4plat5maths7powHalfEd(x);
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 

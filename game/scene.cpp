@@ -40,7 +40,8 @@ void runSpawner() {
     const int32_t step = n / 100;
     const int32_t interval = 60 - (step < 50 ? step : 50);
     if (n % interval != 0) return;
-    float size = static_cast<float>(n / 2000);
+    // The size grows in whole steps, one every 2000 frames.
+    float size = static_cast<float>(n / 2000);  // NOLINT(bugprone-integer-division)
     if (size < 0.5f) size = 0.5f;
     const int side = plat::rand() % 2;
     const float y = static_cast<float>(-32 - plat::rand() % 220);

@@ -12,7 +12,8 @@ size_t cp932ToUtf8(const char* text, char* out, size_t outSize) {
     out[0] = '\0';
     if (!text) return 0;
     iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open's failure value is (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         // No converter: pass ASCII through and mark the rest.
         size_t n = 0;
         for (const char* p = text; *p && n + 1 < outSize; ++p)
@@ -53,7 +54,7 @@ Cp932Decoder::Cp932Decoder() {
     // UTF-32 in the machine's byte order, without a byte-order mark.
     iconv_t cd =
         iconv_open(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "UTF-32LE" : "UTF-32BE", "CP932");
-    if (cd != reinterpret_cast<iconv_t>(-1)) handle_ = cd;
+    if (cd != reinterpret_cast<iconv_t>(-1)) handle_ = cd;  // NOLINT(performance-no-int-to-ptr)
 }
 
 Cp932Decoder::~Cp932Decoder() {

@@ -312,20 +312,29 @@ Result Device::endStateBlock(StateBlock** out) {
 
 // --- Resources ---
 
+namespace {
+
+// Whether the adapter takes a texture of this size: within its largest, a power of two or
+// square where it asks for one, within its aspect ratio.
+bool textureSizeAllowed(const DeviceCaps& caps, uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight)
+        return false;
+    if ((caps.textureCaps & textureCaps::Pow2) &&
+        ((width & (width - 1)) != 0 || (height & (height - 1)) != 0))
+        return false;
+    if ((caps.textureCaps & textureCaps::SquareOnly) && width != height) return false;
+    return caps.maxTextureAspectRatio == 0 || (width <= height * caps.maxTextureAspectRatio &&
+                                               height <= width * caps.maxTextureAspectRatio);
+}
+
+}  // namespace
+
 Result Device::createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usageFlags,
                              Format format, Pool pool, Texture** out) {
     if (!out) return kInvalidCall;
     *out = nullptr;
     const DeviceCaps& caps = adapterProfile().caps;
-    if (width == 0 || height == 0 || width > caps.maxTextureWidth || height > caps.maxTextureHeight)
-        return kInvalidCall;
-    if ((caps.textureCaps & textureCaps::Pow2) &&
-        ((width & (width - 1)) != 0 || (height & (height - 1)) != 0))
-        return kInvalidCall;
-    if ((caps.textureCaps & textureCaps::SquareOnly) && width != height) return kInvalidCall;
-    if (caps.maxTextureAspectRatio != 0 && (width > height * caps.maxTextureAspectRatio ||
-                                            height > width * caps.maxTextureAspectRatio))
-        return kInvalidCall;
+    if (!textureSizeAllowed(caps, width, height)) return kInvalidCall;
     if (usageFlags & ~usage::Dynamic) return kInvalidCall;
     if ((usageFlags & usage::Dynamic) &&
         (pool == Pool::Managed || !(caps.caps2 & caps2::DynamicTextures)))

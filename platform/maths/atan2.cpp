@@ -29,7 +29,9 @@ Pair atanSmall(Pair u) {
 
 // atan t for t (a pair) in 0..1.
 Pair atanUnit(Pair t) {
-    const int i = static_cast<int>(t.hi * 16.0 + 0.5);
+    // t.hi is in 0..1, so adding a half and truncating rounds to the nearest sixteenth; the
+    // table's results are held bit for bit, so this exact rounding stays.
+    const int i = static_cast<int>(t.hi * 16.0 + 0.5);  // NOLINT(bugprone-incorrect-roundings)
     if (i == 0) return atanSmall(t);
     const double c = i / 16.0;
     // t - c is exact in its leading part (t lies within 1/32 of c, and c >= 1/16).

@@ -50,7 +50,7 @@ std::string picturesFolder(const std::string& userDirs, const std::string& home)
         std::string value = line.substr(start + key.size(), end - start - key.size());
         if (value.rfind("$HOME", 0) == 0) {
             if (home.empty()) continue;
-            value = home + value.substr(5);
+            value.replace(0, 5, home);
         }
         if (value.empty() || value[0] != '/') continue;
         while (value.size() > 1 && value.back() == '/') value.pop_back();

@@ -130,6 +130,56 @@ bool anyFourthByte(const DecodedImage& image) {
     return false;
 }
 
+// The bytes of one uncompressed row's pixels (without the padding to four bytes).
+uint64_t rowBytesOf(uint16_t bits, uint32_t width) {
+    if (bits == 1) return (uint64_t{width} + 7) / 8;
+    if (bits == 4) return (uint64_t{width} + 1) / 2;
+    return uint64_t{width} * bits / 8;
+}
+
+// The uncompressed rows, `stride` bytes apart from `pixelData`, decoded into `image` (file row
+// r is image row r when top-down, else counted from the bottom).
+void copyRows(const uint8_t* pixelData, uint64_t stride, const BitmapHeader& h,
+              const Layout& layout, bool topDown, DecodedImage& image) {
+    const uint32_t width = image.width, rows = image.height;
+    for (uint32_t r = 0; r < rows; ++r) {
+        const uint8_t* src = pixelData + r * stride;
+        uint8_t* dst = image.row(topDown ? r : rows - 1 - r);
+        if (layout.paletteBits) {
+            unpackIndices(src, h.bits, width, dst);
+        } else if (layout.masked) {
+            decodeMaskedRow(src, h.bits, h.masks, width, dst);
+        } else if (layout.shifted) {
+            std::memcpy(dst, src + 1, image.pitch);
+        } else {
+            std::memcpy(dst, src, image.pitch);
+        }
+    }
+}
+
+// Run-length data decoded into `image`; false where the data is broken.
+bool decodeRleRows(const uint8_t* pixelData, size_t size, bool rle4, bool topDown,
+                   DecodedImage& image) {
+    const uint32_t width = image.width, rows = image.height;
+    if (!decodeRle(pixelData, size, rle4, width, rows, image.pixels.data())) return false;
+    if (!topDown) {
+        for (uint32_t r = 0; r < rows / 2; ++r) {
+            std::swap_ranges(image.row(r), image.row(r) + width, image.row(rows - 1 - r));
+        }
+    }
+    return true;
+}
+
+// The colour table's first 256 entries (blue, green, red and, except in the core header's
+// three-byte entries, a spare byte) into the image's palette.
+void readPalette(const uint8_t* table, uint64_t entries, uint64_t entrySize, DecodedImage& image) {
+    const uint64_t kept = std::min<uint64_t>(entries, 256);
+    for (uint64_t i = 0; i < kept; ++i) {
+        const uint8_t* e = table + i * entrySize;
+        image.palette[i] = PaletteEntry{e[2], e[1], e[0], 255};
+    }
+}
+
 }  // namespace
 
 Result readBmp(const uint8_t* data, size_t size, DecodedImage& out) {
@@ -163,13 +213,7 @@ Result readBmp(const uint8_t* data, size_t size, DecodedImage& out) {
     uint64_t rowBytes = 0;
     uint64_t stride = 0;
     if (h.compression == kRgb || h.compression == kBitFields) {
-        if (h.bits == 1) {
-            rowBytes = (uint64_t{width} + 7) / 8;
-        } else if (h.bits == 4) {
-            rowBytes = (uint64_t{width} + 1) / 2;
-        } else {
-            rowBytes = uint64_t{width} * h.bits / 8;
-        }
+        rowBytes = rowBytesOf(h.bits, width);
         stride = (rowBytes + 3) & ~uint64_t{3};
         const uint64_t needed =
             pixelsAt + (rows - 1) * stride + rowBytes + (layout.shifted ? 1 : 0);
@@ -191,46 +235,16 @@ Result readBmp(const uint8_t* data, size_t size, DecodedImage& out) {
     }
 
     const uint8_t* pixelData = bm + pixelsAt;
-    // Row r of the file is image row fileRow(r).
-    auto fileRow = [&](uint32_t r) { return topDown ? r : rows - 1 - r; };
-
     if (h.compression == kRle8 || h.compression == kRle4) {
-        if (!decodeRle(pixelData, bmSize - pixelsAt, h.compression == kRle4, width, rows,
-                       image.pixels.data())) {
+        if (!decodeRleRows(pixelData, bmSize - pixelsAt, h.compression == kRle4, topDown, image))
             return kInvalidData;
-        }
-        if (!topDown) {
-            for (uint32_t r = 0; r < rows / 2; ++r) {
-                std::swap_ranges(image.row(r), image.row(r) + width, image.row(rows - 1 - r));
-            }
-        }
     } else {
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint8_t* src = pixelData + r * stride;
-            uint8_t* dst = image.row(fileRow(r));
-            if (layout.paletteBits) {
-                unpackIndices(src, h.bits, width, dst);
-            } else if (layout.masked) {
-                decodeMaskedRow(src, h.bits, h.masks, width, dst);
-            } else if (layout.shifted) {
-                std::memcpy(dst, src + 1, pitch);
-            } else {
-                std::memcpy(dst, src, pitch);
-            }
-        }
+        copyRows(pixelData, stride, h, layout, topDown, image);
         if (h.compression == kRgb && h.bits == 32 && anyFourthByte(image)) {
             image.format = Format::A8R8G8B8;
         }
     }
-
-    if (layout.format == Format::P8) {
-        const uint8_t* table = bm + h.size;
-        const uint64_t kept = std::min<uint64_t>(entries, 256);
-        for (uint64_t i = 0; i < kept; ++i) {
-            const uint8_t* e = table + i * entrySize;
-            image.palette[i] = PaletteEntry{e[2], e[1], e[0], 255};
-        }
-    }
+    if (layout.format == Format::P8) readPalette(bm + h.size, entries, entrySize, image);
     out = std::move(image);
     return kOk;
 }

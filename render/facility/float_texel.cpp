@@ -35,6 +35,8 @@ uint64_t writeChannel(double value, Channel c) {
     if (c.bits == 0) return 0;
     // NaN counts as 0.
     const double clamped = !(value > 0.0) ? 0.0 : (value >= 1.0 ? 1.0 : value);
+    // Not negative, so adding a half and truncating rounds to nearest.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto step = static_cast<uint64_t>(clamped * static_cast<double>(maxOf(c)) + 0.5);
     return step << c.shift;
 }

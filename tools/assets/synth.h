@@ -14,7 +14,9 @@ inline constexpr int kSampleRate = 22050;
 using Signal = std::vector<double>;
 
 inline int sampleCount(double seconds) {
-    return static_cast<int>(seconds * kSampleRate + 0.5);
+    // Durations are not negative, so adding a half and truncating rounds to nearest; the
+    // committed sounds in res/ must equal a fresh run, so this exact rounding stays.
+    return static_cast<int>(seconds * kSampleRate + 0.5);  // NOLINT(bugprone-incorrect-roundings)
 }
 inline double timeOf(int i) {
     return static_cast<double>(i) / kSampleRate;

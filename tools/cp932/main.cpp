@@ -29,7 +29,8 @@ Result decodeOne(iconv_t cd, const unsigned char* bytes, size_t length, char32_t
 
 int main() {
     iconv_t cd = iconv_open("UTF-32LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open's failure value is (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
         std::fprintf(stderr, "marlovek-cp932-table: this C library has no CP932 converter\n");
         return 1;
     }
