@@ -40,6 +40,7 @@ test_packages=(
     libclang-rt-14-dev                              # clang's sanitizer and libFuzzer runtimes
     llvm                                            # llvm-symbolizer: sanitizer reports with lines
     libmpfr-dev                                     # the maths tests' high-precision reference
+    clang-format-14 clang-tidy-14                   # scripts/lint.sh: format and tidy checks
 )
 packages=("${game_packages[@]}")
 [ ${#targets[@]} -gt 0 ] || packages+=("${test_packages[@]}")

@@ -2,6 +2,8 @@
 # Set-up, build and every test, in stages:
 #   1. set-up and the build (scripts/setup.sh), and the pixel tests on the scalar reference
 #      build (scripts/test-scalar.sh);
+#   1a. the habits (scripts/lint.sh): clang-format over the project's own C++ and clang-tidy
+#      over its sources (build-lint/, configured only);
 #   1b. 64-bit ARM: the cross build under qemu-aarch64 (scripts/test-arm64.sh, build-arm64/):
 #      maths, pixels, rows on every ARM instruction set, goldens, the replay tool's output;
 #   2. the build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/; clang, which
@@ -12,11 +14,13 @@
 #      Node and the page in headless Chromium;
 #   6. the whole suite: unit, end-to-end through the replay tool, the soak, and the real window
 #      under Xvfb. It comes last, so CTest's summary line ends the output.
-# MARLOVEK_ARM64=0 skips stage 1b; MARLOVEK_SANITIZED=0 skips stages 2 to 4; MARLOVEK_WEB=0
-# skips stage 5; MARLOVEK_FUZZ_SECONDS (default 45) sets stage 3's time per target, 0 skips it.
+# MARLOVEK_LINT=0 skips stage 1a; MARLOVEK_ARM64=0 skips stage 1b; MARLOVEK_SANITIZED=0 skips
+# stages 2 to 4; MARLOVEK_WEB=0 skips stage 5; MARLOVEK_FUZZ_SECONDS (default 45) sets stage 3's
+# time per target, 0 skips it.
 # docs/RELIABILITY.md, docs/PORTABILITY.md and docs/WEB.md tell more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+lint=${MARLOVEK_LINT:-1}
 sanitized=${MARLOVEK_SANITIZED:-1}
 arm64=${MARLOVEK_ARM64:-1}
 web=${MARLOVEK_WEB:-1}
@@ -74,6 +78,10 @@ suite() {
 
 setup_and_build
 scripts/test-scalar.sh  # the pixel tests on the scalar reference build too
+if [ "$lint" != 0 ]; then
+    stage "lint: format and clang-tidy (build-lint)"
+    scripts/lint.sh
+fi
 if [ "$arm64" != 0 ]; then
     stage "64-bit ARM under qemu (build-arm64)"
     scripts/test-arm64.sh
