@@ -25,7 +25,8 @@ sanitized=${MARLOVEK_SANITIZED:-1}
 arm64=${MARLOVEK_ARM64:-1}
 web=${MARLOVEK_WEB:-1}
 fuzz_seconds=${MARLOVEK_FUZZ_SECONDS:-45}
-stage() { echo "=== test.sh: $* ==="; }
+# Each stage says when it starts, in minutes and seconds since the command began.
+stage() { printf '=== test.sh: %s (at %d:%02d) ===\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 setup_and_build() {
     stage "set-up and build"
