@@ -169,17 +169,11 @@ void widenR5G6B5(const uint16_t* pixels, uint32_t* out, int count) {
 bool prepareLaneSteps(int64_t dq, int64_t dr, int64_t den, LaneSteps& out) {
     if (den <= 0 || den >= (int64_t{1} << 31) || dr < 0 || dr >= den) return false;
     out.den = den;
-    uint64_t q = 0;
-    int64_t r = 0;
+    ExactValue v;  // k steps from 0
     for (int k = 0; k <= LaneSteps::kMax; ++k) {
-        out.q[k] = static_cast<int32_t>(static_cast<uint32_t>(q));
-        out.r[k] = static_cast<uint32_t>(r);
-        r += dr;
-        q += static_cast<uint64_t>(dq);
-        if (r >= den) {
-            r -= den;
-            ++q;
-        }
+        out.q[k] = static_cast<int32_t>(static_cast<uint32_t>(v.q));
+        out.r[k] = static_cast<uint32_t>(v.r);
+        v.step(ExactStep{dq, dr}, den);
     }
     return true;
 }
