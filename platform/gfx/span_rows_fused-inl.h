@@ -71,7 +71,7 @@ void DrawTapsRun(const Target& target, const TapRows& rows, const int32_t* i0, c
     const V16 colourEven = EvenChannels(colour), colourOdd = OddChannels(colour);
     const V32 mask = hn::Set(d32, target.writeMask & 0x00FFFFFFu);
     const VI32 origin = hn::Set(di, first);
-    const size_t columns = static_cast<size_t>(last - first + 1);
+    const size_t columns = static_cast<size_t>(last - first) + 1;
     const size_t count = static_cast<size_t>(target.count);
     uint8_t* pixels = target.pixels;
     for (int k = 0; k < rows.count; ++k, pixels += rows.pitch) {

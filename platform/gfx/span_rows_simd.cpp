@@ -44,10 +44,11 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace plat::gfx::rows {
 
-#define MARLOVEK_ROW_EXPORT(Name, name, parameters, arguments, work) \
-    HWY_EXPORT(Name);                                                \
-    void name parameters {                                           \
-        if (work) HWY_DYNAMIC_DISPATCH(Name) arguments;              \
+// `arguments` is the call's parenthesised argument list, so it cannot take parentheses of its own.
+#define MARLOVEK_ROW_EXPORT(Name, name, parameters, arguments, work)                             \
+    HWY_EXPORT(Name);                                                                            \
+    void name parameters {                                                                       \
+        if (work) HWY_DYNAMIC_DISPATCH(Name) arguments; /* NOLINT(bugprone-macro-parentheses) */ \
     }
 MARLOVEK_ROW_OPERATIONS(MARLOVEK_ROW_EXPORT)
 
