@@ -10,7 +10,8 @@
 #   4. runs, under qemu-aarch64 -cpu max: the maths results, the pixel tests (tests/gfx,
 #      tests/render; the row tests on every ARM instruction set the CPU has) and the golden
 #      replays; the row tests again under the CPUs that make Highway choose each of its other
-#      ARM instruction sets (NEON, SVE at 512 and 256 bits, SVE2 at 128 bits; see below); and
+#      ARM instruction sets (NEON, SVE at 512 and 256 bits, SVE2 at 128 bits; see below), with
+#      the golden replays again on NEON and SVE; and
 #      the replay tool against the native one (traces and pictures byte for byte) under
 #      -cpu max (SVE2) and -cpu max,sve=off (NEON).
 # Needs the native build (build/, scripts/setup.sh) for the last step. docs/PORTABILITY.md.
@@ -106,6 +107,15 @@ for pair in "${sets[@]}"; do
           --gtest_filter='SpanRows.*') || { echo "$out"; exit 1; }
     echo "$out" | tail -n 1
     grep -q "restricted to $target\$" <<< "$out" || { echo "$out"; echo "arm64: $target did not run"; exit 1; }
+    case $target in
+        NEON | SVE)  # the golden replays too on the two sets most ARM machines have
+            out=$(MARLOVEK_SIMD_TARGET=$target run "$cpu" "$tests/test_golden" --gtest_brief=1) ||
+                { echo "$out"; exit 1; }
+            echo "$out" | tail -n 1
+            grep -q "restricted to $target\$" <<< "$out" ||
+                { echo "$out"; echo "arm64: the golden replays did not run on $target"; exit 1; }
+            ;;
+    esac
 done
 
 # The replay tool: the arm64 one gives the native one's traces and pictures, byte for byte.
